@@ -1,0 +1,35 @@
+# Every outside library comes from a Debian package that scripts/setup.sh installs.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_package(benchmark REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Boost 1.74 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+
+# Bullet's config file exports variables, not targets.
+add_library(cubeshot_bullet INTERFACE)
+# Its paths are relative to BULLET_ROOT_DIR, so look the pieces up instead.
+find_path(BULLET_HEADERS btBulletDynamicsCommon.h PATH_SUFFIXES bullet REQUIRED)
+find_library(BULLET_DYNAMICS BulletDynamics REQUIRED)
+find_library(BULLET_COLLISION BulletCollision REQUIRED)
+find_library(BULLET_LINEARMATH LinearMath REQUIRED)
+target_include_directories(cubeshot_bullet SYSTEM INTERFACE ${BULLET_HEADERS})
+target_link_libraries(cubeshot_bullet INTERFACE ${BULLET_DYNAMICS} ${BULLET_COLLISION} ${BULLET_LINEARMATH})
+
+# stb is header-only, in /usr/include/stb.
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+add_library(cubeshot_stb INTERFACE)
+target_include_directories(cubeshot_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

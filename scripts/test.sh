@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# One command for the whole test suite: installs what is missing, builds with warnings as errors, runs every
+# test through CTest, then the sanitizer build's tests and a bounded fuzzing run where they apply.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+JOBS=${JOBS:-$(nproc)}
+
+echo "== build (warnings are errors)"
+BUILD_DIR=build-ci scripts/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBESHOT_WERROR=ON
+echo "== tests"
+ctest --test-dir build-ci --output-on-failure --parallel "$JOBS" --timeout 600
+
+if [ "${CUBESHOT_SKIP_SANITIZE:-0}" != 1 ]; then
+  echo "== tests under address and undefined-behaviour sanitizers"
+  BUILD_DIR=build-asan scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DCUBESHOT_WERROR=ON -DCUBESHOT_SANITIZE=ON \
+    -DCUBESHOT_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$JOBS" \
+    --timeout 900 -LE nosan
+fi
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing (bounded)"
+  scripts/fuzz.sh
+fi
+echo "== all tests passed"
