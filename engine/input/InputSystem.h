@@ -1,0 +1,105 @@
+// Turns the raw input events of a frame into the per-frame Input state, first thing in every frame (step 1
+// of the frame loop). The window layer queues what SDL reports; headless runs feed an InputScript instead;
+// tests do either. Events are applied in the order they came, and at most one press or release per mouse
+// button, key or finger lands in one frame: a second one (a click pushed within one frame, a tap) waits for
+// the next frame, with everything queued after it, so no press is ever lost between two reads.
+//
+// The UI layer plugs in through two hooks, since input knows nothing of the UI: a hit tester (the element
+// under a screen point that takes presses, or empty) and an object locator (the screen centre of a UI
+// object by name, for scripted clicks). On every press (mouse down or touch began) the hit tester sets the
+// selected element, or clears it when the press lands on nothing.
+#pragma once
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/WorldSystem.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+class InputSystem final : public WorldSystem {
+ public:
+  using HitTester = std::function<ObjectRef(glm::vec2 screenPos)>;
+  using ObjectLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
+
+  InputSystem() = default;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+  // The world's input system, added to it on first use.
+  static InputSystem& Of(World& world);
+
+  const Input& state() const { return state_; }
+
+  // Raw events, applied at the start of the next frame. Positions are screen pixels, origin bottom left.
+  void PushMouseButton(int button, bool down, glm::vec2 pos);
+  void PushMouseMove(glm::vec2 pos);
+  // Began, Moved, Ended or Canceled (Stationary is what a touch is when nothing was pushed for it).
+  void PushTouch(int fingerId, TouchPhase phase, glm::vec2 pos);
+  void PushKey(Key key, bool down);
+  std::size_t pendingEventCount() const { return queue_.size() - queueHead_; }
+
+  // UI hooks (installed by the UI layer; empty functions uninstall them).
+  void SetUiHitTester(HitTester fn);
+  void SetUiObjectLocator(ObjectLocator fn) { locator_ = std::move(fn); }
+  const ObjectLocator& uiObjectLocator() const { return locator_; }
+  // Selection set by code (keyboard navigation, a panel that opens with a default button).
+  void SetSelectedElement(ObjectRef element) { state_.selected_ = element; }
+
+  // When on, mouse button 0 is also reported as a touch with finger id Input::kMouseFingerId. Off by
+  // default: the game reads the mouse and the touches separately.
+  void SetMirrorMouseAsTouch(bool on) { mirrorMouse_ = on; }
+  bool mirrorMouseAsTouch() const { return mirrorMouse_; }
+
+  // A timed list of events to play. Its times are the world's real (unscaled) time, in seconds since the
+  // world started; an event is fed in the first frame whose time has reached it. Replaces any script
+  // already playing.
+  void SetScript(InputScript script);
+  void ClearScript() { script_.reset(); }
+  const InputScript* script() const { return script_ ? &*script_ : nullptr; }
+
+  // Step 1 of the frame: feeds the script and applies the queued events.
+  void OnInput(World& world) override;
+  // The same with an explicit real time (OnInput passes the clock's); tests and tools may call it.
+  void NewFrame(double unscaledTime);
+
+ private:
+  struct Event {
+    enum class Type : std::uint8_t { MouseButton, MouseMove, Touch, Key } type;
+    int code = 0;  // button, finger id or key
+    bool down = false;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 pos{0.0f};
+  };
+
+  void BeginStateFrame();
+  // Applies one event; false when it must wait for the next frame.
+  bool Apply(const Event& e);
+  bool ApplyMouseButton(const Event& e);
+  bool ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 pos);
+  bool ApplyKey(const Event& e);
+  void OnPress(glm::vec2 pos);
+
+  Input state_;
+  std::vector<Event> queue_;
+  std::size_t queueHead_ = 0;
+  // What changed in the current frame, to hold back a second transition.
+  std::array<bool, Input::kMouseButtons> mouseChanged_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keyChanged_{};
+  std::vector<int> touchesChanged_;
+  HitTester hitTester_;
+  ObjectLocator locator_;
+  std::optional<InputScript> script_;
+  bool mirrorMouse_ = false;
+};
+
+}  // namespace eng
