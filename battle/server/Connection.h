@@ -1,0 +1,22 @@
+// One accepted TCP (or TLS) connection. It first reads an HTTP request: a WebSocket upgrade becomes a
+// battle session whose text messages go to Service; GET /healthz and /metrics are answered and the
+// connection closed; anything else gets 404. Everything of one connection runs on its strand.
+#pragma once
+
+#include "battle/server/Metrics.h"
+#include "battle/server/Peer.h"
+#include "battle/server/ServerSettings.h"
+#include "battle/server/Service.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+#include <memory>
+
+namespace battle {
+
+// Starts serving an accepted socket; `tls` null for plain connections.
+void ServeConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, Service& service,
+                     Metrics& metrics, const ServerSettings& settings);
+
+}  // namespace battle

@@ -1,0 +1,83 @@
+// One room: up to its maximum of seats, the room's settings, and once frame synchronisation has started
+// the tick that relays every seat's queued text as one frame, plus the history of recent frames for
+// clients that missed some. Membership changes go through Service (which also holds the lobby lock);
+// the room's own mutex guards everything here and the room fields of its seats.
+#pragma once
+
+#include "battle/protocol/RoomInfo.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace battle {
+
+class Metrics;
+class Seat;
+
+class Room : public std::enable_shared_from_this<Room> {
+ public:
+  Room(boost::asio::io_context& io, Metrics& metrics, std::string gameId, RoomInfo settings, int frameRate,
+       int historyFrames);
+
+  std::mutex mutex;
+
+  // Everything below expects `mutex` to be held.
+  const std::string& Id() const { return settings_.roomId; }
+  const std::string& GameId() const { return gameId_; }
+  const RoomInfo& Settings() const { return settings_; }
+  RoomInfo InfoLocked() const;
+  const std::vector<std::shared_ptr<Seat>>& Seats() const { return seats_; }
+  bool Contains(const Seat* seat) const;
+  bool Full() const { return static_cast<int>(seats_.size()) >= settings_.maxPlayers; }
+  bool Syncing() const { return syncing_; }
+  bool Closed() const { return closed_; }
+  uint64_t FrameId() const { return frameId_; }
+
+  void AddLocked(const std::shared_ptr<Seat>& seat);
+  void RemoveLocked(const Seat* seat);
+  // Sends text to every online seat except `except`.
+  void BroadcastLocked(const std::shared_ptr<const std::string>& text, const Seat* except = nullptr) const;
+  // Starts ticking; false when already syncing.
+  bool StartSyncLocked();
+  void CloseLocked();
+
+  // Frames from..to (clamped to what exists and to kMaxFramesPerReply), as JSON object texts. Returns
+  // false when `from` is older than the history (firstAvailable tells what is left).
+  bool FramesLocked(uint64_t from, uint64_t to, std::vector<std::shared_ptr<const std::string>>& out,
+                    uint64_t& firstAvailable) const;
+
+  // Where the lobby keeps the room among those open to matchmaking (guarded by the lobby mutex).
+  bool waiting = false;
+  std::list<std::shared_ptr<Room>>::iterator waitingPos;
+
+ private:
+  void Arm();
+  void Tick();
+
+  boost::asio::strand<boost::asio::io_context::executor_type> strand_;
+  boost::asio::steady_timer timer_;
+  Metrics& metrics_;
+  std::string gameId_;
+  RoomInfo settings_;  // the players and frame fields of RoomInfo are filled by InfoLocked
+  std::chrono::steady_clock::duration period_;
+  size_t historyFrames_;
+  std::vector<std::shared_ptr<Seat>> seats_;
+  bool syncing_ = false;
+  bool closed_ = false;
+  uint64_t frameId_ = 0;
+  std::deque<std::shared_ptr<const std::string>> history_;  // frames historyFirst_ .. frameId_
+  uint64_t historyFirst_ = 1;
+  std::chrono::steady_clock::time_point nextTick_;
+};
+
+}  // namespace battle
