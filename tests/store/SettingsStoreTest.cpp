@@ -1,0 +1,361 @@
+// The settings store's contract: the five operations, values surviving a reopen and a killed writer,
+// and bad files that are moved aside instead of stopping the game.
+#include "engine/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "tests/store/TempDir.h"
+
+namespace {
+
+using eng::SettingsStore;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Files next to `store` whose name starts with "<store name>.corrupt-" (the moved-aside copies).
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& store) {
+  std::vector<std::filesystem::path> found;
+  const std::string prefix = store.filename().string() + ".corrupt-";
+  for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos)
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+// The same checks for a memory store and a file store.
+class StoreKinds : public ::testing::TestWithParam<bool> {
+ protected:
+  std::unique_ptr<SettingsStore> Open() {
+    return GetParam() ? SettingsStore::OpenFile(dir_ / "settings.sqlite") : SettingsStore::OpenMemory();
+  }
+  TempDir dir_;
+};
+
+TEST_P(StoreKinds, AbsentKeysReadZeroAndEmpty) {
+  auto store = Open();
+  EXPECT_EQ(store->persistent(), GetParam());
+  EXPECT_FALSE(store->HasKey("gold"));
+  EXPECT_EQ(store->GetInt("gold"), 0);
+  EXPECT_EQ(store->GetString("nickname"), "");
+}
+
+TEST_P(StoreKinds, ValuesRoundTripAndOverwrite) {
+  auto store = Open();
+  store->SetInt("gold", 100);
+  store->SetInt("gold", 350);
+  store->SetInt("min", INT32_MIN);
+  store->SetInt("max", INT32_MAX);
+  store->SetInt("zero", 0);
+  store->SetString("nickname", "玩家123");
+  store->SetString("loginTimeSpan", "nt");
+  store->SetString("loginTimeSpan", "2026-12-22");
+  store->SetString("empty", "");
+  store->SetString("nul", std::string_view("a\0b", 3));
+
+  EXPECT_EQ(store->GetInt("gold"), 350);
+  EXPECT_EQ(store->GetInt("min"), INT32_MIN);
+  EXPECT_EQ(store->GetInt("max"), INT32_MAX);
+  EXPECT_TRUE(store->HasKey("zero"));
+  EXPECT_EQ(store->GetString("nickname"), "玩家123");
+  EXPECT_EQ(store->GetString("loginTimeSpan"), "2026-12-22");
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty"), "");
+  EXPECT_EQ(store->GetString("nul"), std::string("a\0b", 3));
+}
+
+// Keys are data, never SQL: quotes, SQL fragments, an empty key, a key with a NUL and lookalike keys all
+// stay separate keys.
+TEST_P(StoreKinds, AnyKeyTextIsJustAKey) {
+  auto store = Open();
+  const std::vector<std::string> keys = {"",          "'",        "\"",         "a' OR '1'='1",
+                                         "x'); DROP TABLE settings; --", "buildMap3", "buildMap03",
+                                         "BuildMap3", std::string("k\0z", 3), "k", "%", "_"};
+  for (std::size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+  EXPECT_EQ(store->Snapshot().size(), keys.size());
+}
+
+// A key holds one value of one type; a read of the other type sees nothing of that type.
+TEST_P(StoreKinds, ReadingTheOtherTypeGivesTheAbsentValue) {
+  auto store = Open();
+  store->SetString("s", "42");
+  store->SetInt("i", 42);
+  EXPECT_EQ(store->GetInt("s"), 0);
+  EXPECT_EQ(store->GetString("i"), "");
+  EXPECT_TRUE(store->HasKey("s"));
+  EXPECT_TRUE(store->HasKey("i"));
+
+  store->SetInt("s", 7);  // a set replaces the type too
+  store->SetString("i", "seven");
+  EXPECT_EQ(store->GetInt("s"), 7);
+  EXPECT_EQ(store->GetString("s"), "");
+  EXPECT_EQ(store->GetString("i"), "seven");
+  EXPECT_EQ(store->GetInt("i"), 0);
+}
+
+TEST_P(StoreKinds, SnapshotListsEveryKeyInOrder) {
+  auto store = Open();
+  store->SetInt("b", 2);
+  store->SetString("a", "one");
+  auto entries = store->Snapshot();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].key, "a");
+  EXPECT_FALSE(entries[0].isInt);
+  EXPECT_EQ(entries[0].stringValue, "one");
+  EXPECT_EQ(entries[1].key, "b");
+  EXPECT_TRUE(entries[1].isInt);
+  EXPECT_EQ(entries[1].intValue, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreKinds, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "File" : "Memory"; });
+
+TEST(SettingsStoreFile, ValuesSurviveAReopenAndUseWal) {
+  TempDir dir;
+  const auto path = SettingsStore::FileIn(dir / "data");  // the folder is created on open
+  {
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->filePath(), path);
+    store->SetInt("mlevel", 12);
+    store->SetString("nickname", "玩家500");
+    EXPECT_TRUE(std::filesystem::exists(path.string() + "-wal"));
+  }
+  auto store = SettingsStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("mlevel"), 12);
+  EXPECT_EQ(store->GetString("nickname"), "玩家500");
+  EXPECT_TRUE(MovedAside(path).empty());
+}
+
+// Two game windows on one data folder share one file and see each other's sets at once.
+TEST(SettingsStoreFile, TwoStoresOnOneFileSeeEachOther) {
+  TempDir dir;
+  auto first = SettingsStore::OpenFile(dir / "settings.sqlite");
+  auto second = SettingsStore::OpenFile(dir / "settings.sqlite");
+  first->SetInt("gold", 500);
+  EXPECT_EQ(second->GetInt("gold"), 500);
+  second->SetInt("gold", 600);
+  EXPECT_EQ(first->GetInt("gold"), 600);
+}
+
+// A writer killed with SIGKILL in the middle of thousands of sets: every set that had returned (and was
+// reported through the pipe) is in the store when it is opened again.
+TEST(SettingsStoreFile, KilledWriterKeepsEverySetThatReturned) {
+  TempDir dir;
+  const auto path = dir / "settings.sqlite";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    auto store = SettingsStore::OpenFile(path);
+    for (std::int32_t i = 0; i < 1000000; ++i) {
+      store->SetInt("n" + std::to_string(i), i);
+      store->SetInt("last", i);
+      store->SetString("s" + std::to_string(i % 100), std::to_string(i));
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::int32_t reported = -1;
+  std::int32_t value = 0;
+  while (read(fds[0], &value, sizeof value) == sizeof value) {
+    reported = value;
+    if (reported >= 3000) break;
+  }
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;  // written before the kill
+  close(fds[0]);
+  ASSERT_GE(reported, 3000);
+
+  auto store = SettingsStore::OpenFile(path);
+  ASSERT_TRUE(store->persistent());
+  EXPECT_TRUE(MovedAside(path).empty());
+  EXPECT_GE(store->GetInt("last"), reported);
+  int missing = 0;
+  for (std::int32_t i = 0; i <= reported; ++i) {
+    if (store->GetInt("n" + std::to_string(i)) != i) ++missing;
+  }
+  EXPECT_EQ(missing, 0);
+  for (std::int32_t i = reported - 99; i <= reported; ++i) {
+    EXPECT_GE(std::stoi(store->GetString("s" + std::to_string(i % 100))), i);
+  }
+}
+
+struct BadFile {
+  const char* name;
+  void (*make)(const std::filesystem::path& path);
+};
+
+class SettingsStoreBadFile : public ::testing::TestWithParam<BadFile> {};
+
+// Each bad file is moved aside intact, a fresh store starts in its place, and that store persists.
+TEST_P(SettingsStoreBadFile, IsMovedAsideAndAFreshStoreWorks) {
+  TempDir dir;
+  const auto path = dir / "settings.sqlite";
+  GetParam().make(path);
+  const bool wasFile = std::filesystem::is_regular_file(path);
+  const std::string before = wasFile ? ReadAll(path) : "";
+  {
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("gold"));
+    store->SetInt("gold", 100);
+  }
+  auto aside = MovedAside(path);
+  ASSERT_EQ(aside.size(), 1u);
+  if (wasFile) {
+    EXPECT_TRUE(ReadAll(aside[0]) == before) << "the moved file must keep its bytes";
+  }
+  auto store = SettingsStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("gold"), 100);
+  EXPECT_EQ(MovedAside(path).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, SettingsStoreBadFile,
+    ::testing::Values(
+        BadFile{"GarbageBytes",
+                [](const std::filesystem::path& p) {
+                  std::string bytes(8192, '\0');
+                  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
+                  WriteAll(p, bytes);
+                }},
+        BadFile{"TextFile", [](const std::filesystem::path& p) { WriteAll(p, "gold=100\nmlevel=3\n"); }},
+        // A real store whose pages after the header were overwritten.
+        BadFile{"DamagedPages",
+                [](const std::filesystem::path& p) {
+                  {
+                    auto store = SettingsStore::OpenFile(p);
+                    for (int i = 0; i < 2000; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+                  }
+                  std::string bytes = ReadAll(p);
+                  ASSERT_GT(bytes.size(), 16384u);
+                  for (std::size_t i = 4096; i < bytes.size(); i += 3) bytes[i] = static_cast<char>(0xA5);
+                  WriteAll(p, bytes);
+                }},
+        // Another program's SQLite database that happens to have a "settings" table.
+        BadFile{"ForeignDatabase",
+                [](const std::filesystem::path& p) {
+                  sqlite3* db = nullptr;
+                  ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+                  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE settings (id INTEGER, data BLOB)", nullptr, nullptr,
+                                         nullptr),
+                            SQLITE_OK);
+                  sqlite3_close(db);
+                }},
+        BadFile{"DirectoryInTheWay",
+                [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A corrupt file's write-ahead log must not stay beside the fresh file, where it would be replayed into it.
+// (SQLite itself drops an unusable log when the failed connection closes; whatever is left goes aside.)
+TEST(SettingsStoreFile, CorruptFileLeavesNoStaleLogBehind) {
+  TempDir dir;
+  const auto path = dir / "settings.sqlite";
+  WriteAll(path, std::string(4096, 'x'));
+  WriteAll(path.string() + "-wal", std::string(5000, 'w'));
+  WriteAll(path.string() + "-shm", std::string(32768, 's'));
+  {
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("gold"));
+    store->SetInt("gold", 1);
+  }
+  ASSERT_EQ(MovedAside(path).size(), 1u);
+  EXPECT_FALSE(ReadAll(path.string() + "-wal") == std::string(5000, 'w'));
+  EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("gold"), 1);
+}
+
+TEST(SettingsStoreFile, WriteProtectedFileIsCopiedIntoAFreshStore) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root ignores file permissions";
+  }
+  TempDir dir;
+  const auto path = dir / "settings.sqlite";
+  SettingsStore::OpenFile(path)->SetInt("gold", 321);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  auto store = SettingsStore::OpenFile(path);
+  EXPECT_EQ(store->GetInt("gold"), 321);
+  store->SetInt("gold", 322);
+  EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("gold"), 322);
+  EXPECT_EQ(MovedAside(path).size(), 1u);
+}
+
+// No folder can be made for the file (a plain file sits where the folder should be): the run goes on
+// with a memory store and nothing on disk is touched.
+TEST(SettingsStoreFile, UnusableFolderFallsBackToMemory) {
+  TempDir dir;
+  WriteAll(dir / "blocker", "not a folder");
+  auto store = SettingsStore::OpenFile(dir / "blocker" / "settings.sqlite");
+  EXPECT_FALSE(store->persistent());
+  store->SetInt("gold", 5);
+  EXPECT_EQ(store->GetInt("gold"), 5);
+  EXPECT_EQ(ReadAll(dir / "blocker"), "not a folder");
+}
+
+TEST(SettingsStoreDataDir, FollowsXdgThenHome) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/home/p", "/data/xdg/cubeshot"},
+      {nullptr, "/home/p", "/home/p/.local/share/cubeshot"},
+      {"", "/home/p", "/home/p/.local/share/cubeshot"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/cubeshot"},  // XDG: relative values are ignored
+  };
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) {
+      setenv(name, v->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  const auto xdg = saved("XDG_DATA_HOME");
+  const auto home = saved("HOME");
+  for (const Case& c : cases) {
+    if (c.xdg) {
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(SettingsStore::DefaultDataDir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+  }
+  restore("XDG_DATA_HOME", xdg);
+  restore("HOME", home);
+  EXPECT_EQ(SettingsStore::FileIn("/d"), std::filesystem::path("/d/settings.sqlite"));
+}
+
+}  // namespace
