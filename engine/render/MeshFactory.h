@@ -1,0 +1,40 @@
+// Builds the meshes the game draws: rounded cubes at a few quality levels, boxes, planes, quads and lines.
+//
+// Face layout of cubes and boxes (the same for every quality): each of the six faces carries the whole
+// face picture, upright when the face is seen from outside by a camera whose up is the world's +Y (side
+// faces) or, for the top face, by a camera looking down the lane (−Z) from above; the bottom face is the top
+// face turned over. Cameras follow the engine's convention (they look along their +Z, their +X is screen
+// right), so a face's picture runs along (normal × up).
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+// Quality levels of the numbered cube, lowest first. The game picks one by frame rate.
+enum class CubeQuality { VeryLow, Low, Mid, High };
+
+struct MeshFactory {
+  // A cube of edge `size` centred on the origin whose edges and corners are rounded with radius
+  // `roundness` × size (0 … 0.5). `bevelSegments` segments make each quarter-round edge (1 is a chamfer).
+  static MeshPtr RoundedCube(float size = 1.0f, float roundness = 0.12f, int bevelSegments = 4);
+  static MeshPtr RoundedCube(CubeQuality quality, float size = 1.0f, float roundness = 0.12f);
+  static int BevelSegments(CubeQuality quality);  // 1, 2, 3, 5
+
+  // A box with sharp edges and the same face layout.
+  static MeshPtr Box(const glm::vec3& size = glm::vec3(1.0f));
+  // A flat plane in XZ facing +Y, `size` along X and Z, the picture repeated `uvRepeat` times.
+  static MeshPtr Plane(const glm::vec2& size = glm::vec2(10.0f), const glm::vec2& uvRepeat = glm::vec2(1.0f),
+                       int subdivisions = 1);
+  // A quad in XY facing −Z (seen by a camera looking along +Z), centred, `size` wide and high.
+  static MeshPtr Quad(const glm::vec2& size = glm::vec2(1.0f));
+  // Line segments (drawn unlit): points[0]-points[1], points[1]-points[2], ... (`closed` joins the ends).
+  static MeshPtr LineStrip(const std::vector<glm::vec3>& points, bool closed = false);
+};
+
+}  // namespace eng
