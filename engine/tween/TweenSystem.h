@@ -115,6 +115,7 @@ class TweenSystem final : public WorldSystem {
     bool finished = false;     // reached its end; completion pending
     bool killed = false;       // to be removed without callbacks
     bool linkExplicit = false;
+    bool appliedAtOnce = false;  // duration 0: end value written when created
     int loops = 1;
     int currentLoop = 0;
     float delay = 0.0f;
@@ -136,11 +137,12 @@ class TweenSystem final : public WorldSystem {
     float lastPlaced = 0.0f;     // start of the most recently placed tween (Join)
   };
 
+  // The slot of a live (not killed) tween, or null.
   Slot* Get(std::uint32_t index, std::uint32_t generation);
   const Slot* Get(std::uint32_t index, std::uint32_t generation) const;
+  bool IsActiveSlot(std::uint32_t index, std::uint32_t generation) const;
   std::uint32_t Allocate();
   void Free(std::uint32_t index);
-  void Activate(std::uint32_t index);
   bool LinkAlive(const Slot& s) const;
   bool TargetAlive(const Slot& s) const;
   float TotalTime(const Slot& s) const;  // delay + loops x duration (infinite for endless loops)
@@ -163,9 +165,11 @@ class TweenSystem final : public WorldSystem {
   // Returns true when t is at or past its end.
   bool Goto(std::uint32_t index, float t, bool forward);
   void GotoSequence(Slot& s, float position, bool forward);
+  void OnLoopChange(Slot& s, int loop);
   void RewindChildren(Slot& s);
-  void FinishChild(std::uint32_t index);
-  void RunComplete(std::uint32_t index);
+  void RunComplete(Slot& s);
+  void MarkKilled(Slot& s);  // the slot and, for a sequence, its tweens
+  int KillMatching(Slot& s, ObjectRef target, bool complete);
 
   World& world_;
   Ease defaultEase_ = Ease::OutQuad;
