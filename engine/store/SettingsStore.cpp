@@ -12,10 +12,13 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace eng {
 
@@ -77,6 +80,83 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
   return aside;
 }
 
+// Moves the WAL's pages back into the main file on a thread of its own. SQLite's automatic checkpoint runs
+// inside the commit that crosses the threshold, and its two fsyncs would land on the main thread as a
+// frame hitch of 10-20 ms every thousand sets or so. With the WAL hook installed the automatic one is off;
+// the main thread only signals, and a second connection here does a passive checkpoint, which never
+// blocks the writer. Durability is unchanged: every commit is already in the log.
+// The log can only start over once a checkpoint has caught up with it, so a writer that never pauses
+// would outrun the background; past kInlinePages the writer checkpoints inline, which bounds the log.
+// Game traffic (a few sets per merge) never gets there.
+class Checkpointer {
+ public:
+  static constexpr int kPages = 500;         // about 2 MB of log
+  static constexpr int kInlinePages = 4000;  // about 16 MB
+
+  static std::unique_ptr<Checkpointer> Start(const std::filesystem::path& path, sqlite3* writer) {
+    sqlite3* db = nullptr;
+    // The read makes the new connection open the log; until then it would not know the file is in WAL mode.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      spdlog::warn("settings store: background checkpoints unavailable ({}); checkpoints run inline",
+                   db ? sqlite3_errmsg(db) : "out of memory");
+      sqlite3_close_v2(db);
+      return nullptr;
+    }
+    auto self = std::unique_ptr<Checkpointer>(new Checkpointer(db));
+    sqlite3_wal_hook(writer, &Checkpointer::OnCommit, self.get());
+    return self;
+  }
+
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    sqlite3_close_v2(db_);
+  }
+
+ private:
+  explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+
+  static int OnCommit(void* self, sqlite3* writer, const char* schema, int pages) {
+    if (pages >= kInlinePages) {
+      sqlite3_wal_checkpoint_v2(writer, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kPages) {
+      auto* checkpointer = static_cast<Checkpointer*>(self);
+      {
+        std::lock_guard lock(checkpointer->mutex_);
+        checkpointer->due_ = true;
+      }
+      checkpointer->wake_.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return due_ || stop_; });
+      if (stop_) return;
+      due_ = false;
+      lock.unlock();
+      int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        spdlog::warn("settings store: checkpoint failed: {}", sqlite3_errmsg(db_));
+      lock.lock();
+    }
+  }
+
+  sqlite3* db_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool due_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -84,9 +164,11 @@ struct SettingsStore::Impl {
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* all = nullptr;
-  std::filesystem::path path;  // empty in memory
+  std::unique_ptr<Checkpointer> checkpointer;  // file stores only
+  std::filesystem::path path;                  // empty in memory
 
   ~Impl() {
+    checkpointer.reset();  // before the writer closes: the last connection's close checkpoints in full
     sqlite3_finalize(get);
     sqlite3_finalize(set);
     sqlite3_finalize(all);
@@ -266,6 +348,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::pa
       return inMemory(fmt::format("fresh store at {} cannot be used ({})", path.string(), reason));
   }
   impl->path = path;
+  impl->checkpointer = Checkpointer::Start(path, impl->db);
   return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 

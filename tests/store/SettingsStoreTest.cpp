@@ -147,6 +147,16 @@ TEST(SettingsStoreFile, ValuesSurviveAReopenAndUseWal) {
   EXPECT_TRUE(MovedAside(path).empty());
 }
 
+// Checkpoints run off the main thread; they must still run, or the log would grow by a page per set.
+TEST(SettingsStoreFile, LogStaysBoundedOverManySets) {
+  TempDir dir;
+  const auto path = dir / "settings.sqlite";
+  auto store = SettingsStore::OpenFile(path);
+  for (int i = 0; i < 20000; ++i) store->SetInt("currentsource", i);  // back to back: the worst case
+  EXPECT_LT(std::filesystem::file_size(path.string() + "-wal"), 20u << 20);  // unchecked: about 80 MB
+  EXPECT_EQ(store->GetInt("currentsource"), 19999);
+}
+
 // Two game windows on one data folder share one file and see each other's sets at once.
 TEST(SettingsStoreFile, TwoStoresOnOneFileSeeEachOther) {
   TempDir dir;
