@@ -1,0 +1,46 @@
+// One WebSocket connection of the client (plain or TLS): connect, a read loop that hands over each text
+// message, a write queue, close. Used only on the client's strand; a new link is made for every
+// (re)connection, so a late callback of an old link is told apart by the link it names.
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/system/error_code.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace battle {
+
+struct ServiceAddress {
+  bool tls = false;
+  std::string host;
+  std::string port;
+  std::string path = "/";
+
+  // Reads "host:port", "ws://host:port[/path]" or "wss://host:port[/path]"; false when malformed.
+  static bool Parse(const std::string& text, ServiceAddress& out);
+};
+
+class WebSocketLink {
+ public:
+  using ConnectHandler = std::function<void(boost::system::error_code)>;
+  using MessageHandler = std::function<void(std::string message)>;
+  using CloseHandler = std::function<void(boost::system::error_code)>;
+
+  virtual ~WebSocketLink() = default;
+  // Resolves, connects, (TLS handshake,) WebSocket handshake, all within `timeout`.
+  virtual void Connect(const ServiceAddress& address, std::chrono::milliseconds timeout, ConnectHandler done) = 0;
+  // Starts the read loop: onMessage per text message, onClosed once when the link ends.
+  virtual void Run(MessageHandler onMessage, CloseHandler onClosed) = 0;
+  virtual void Write(std::shared_ptr<const std::string> text) = 0;
+  virtual void Close() = 0;
+
+  // A link on `strand`; `tls` is the TLS context for wss addresses (may be null for plain ones).
+  static std::shared_ptr<WebSocketLink> Make(const boost::asio::any_io_executor& strand, bool useTls,
+                                             boost::asio::ssl::context* tls);
+};
+
+}  // namespace battle
