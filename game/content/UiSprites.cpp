@@ -1,0 +1,176 @@
+#include "game/content/UiSprites.h"
+
+#include <cmath>
+
+#include "game/content/IconKit.h"
+
+namespace game {
+namespace {
+
+using sdf::Vec;
+
+}  // namespace
+
+const std::vector<std::string>& UiSprites::Paths() {
+  static const std::vector<std::string> paths = {
+      "UI/Panel", "UI/ButtonGreen", "UI/ButtonOrange", "UI/ButtonBlue", "UI/ButtonGrey", "UI/Close", "UI/Coin",
+      "UI/Star",  "UI/ProgressFrame", "UI/ProgressFill", "UI/Video", "UI/Lock", "UI/Tick",
+  };
+  return paths;
+}
+
+int UiSprites::Border(std::string_view path) const {
+  const float s = static_cast<float>(faces_.size());
+  if (path == "UI/Panel") return static_cast<int>(s * 0.28f);
+  if (path.substr(0, 9) == "UI/Button") return static_cast<int>(s * 0.24f);
+  if (path == "UI/ProgressFrame" || path == "UI/ProgressFill") return static_cast<int>(s * 0.12f);
+  return 0;
+}
+
+eng::Image UiSprites::Paint(std::string_view path) const {
+  if (path == "UI/Panel") return Panel().ToImage();
+  if (path == "UI/ButtonGreen") return Button(Rgba::Hex(0x3CCB5A)).ToImage();
+  if (path == "UI/ButtonOrange") return Button(Rgba::Hex(0xFF9A1F)).ToImage();
+  if (path == "UI/ButtonBlue") return Button(Rgba::Hex(0x2F9BFF)).ToImage();
+  if (path == "UI/ButtonGrey") return Button(Rgba::Hex(0xA3AAB8)).ToImage();
+  if (path == "UI/Close") return IconKit::WithShadow(Close()).ToImage();
+  if (path == "UI/Coin") return IconKit::WithShadow(CoinSprite()).ToImage();
+  if (path == "UI/Star") return IconKit::WithShadow(StarSprite()).ToImage();
+  if (path == "UI/ProgressFrame") return BarFrame().ToImage();
+  if (path == "UI/ProgressFill") return BarFill().ToImage();
+  if (path == "UI/Video") return IconKit::WithShadow(Video()).ToImage();
+  if (path == "UI/Lock") return IconKit::WithShadow(Lock()).ToImage();
+  if (path == "UI/Tick") return IconKit::WithShadow(Tick()).ToImage();
+  return {};
+}
+
+Canvas UiSprites::Panel() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas layer(n, n);
+  auto box = [&](float x, float y, float grow) {
+    return sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.44f + grow, s * 0.44f + grow, s * 0.12f + grow);
+  };
+  Canvas shadowSrc(n, n);
+  shadowSrc.Fill([&](float x, float y) { return box(x, y, 0); }, [](float, float) { return Rgba{0, 0, 0, 1}; });
+  Mask shadow = shadowSrc.AlphaMask();
+  shadow.Blur(static_cast<int>(s * 0.02f));
+  layer.DrawMask(shadow, 0.35f, Rgba::Hex(0x1A2040), 0, static_cast<int>(s * 0.02f));
+  layer.Fill([&](float x, float y) { return box(x, y, 0); }, [](float, float) { return Rgba::Hex(0xC9D3E6); });
+  layer.Fill([&](float x, float y) { return box(x, y, -s * 0.012f); },
+             [&](float, float y) { return Mix(Rgba::Hex(0xFFFFFF), Rgba::Hex(0xEEF2FA), y / s); });
+  layer.Fill([&](float x, float y) { return sdf::Outline(box(x, y, -s * 0.035f), s * 0.006f); },
+             [](float, float) { return Rgba::Hex(0xDCE3F0); });
+  return layer;
+}
+
+Canvas UiSprites::Button(const Rgba& color) const {
+  const int w = faces_.size(), h = faces_.size() / 2;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Canvas c(w, h);
+  const float r = fh * 0.4f;
+  auto pill = [&](float x, float y, float dy, float grow) {
+    return sdf::RoundBox(x, y, fw * 0.5f, fh * 0.46f + dy, fw * 0.46f + grow, fh * 0.36f + grow, r + grow);
+  };
+  // Soft shadow, darker lip (the button's depth), body, gloss.
+  Canvas shadowSrc(w, h);
+  shadowSrc.Fill([&](float x, float y) { return pill(x, y, fh * 0.06f, 0); }, [](float, float) { return Rgba{0, 0, 0, 1}; });
+  Mask shadow = shadowSrc.AlphaMask();
+  shadow.Blur(static_cast<int>(fh * 0.03f));
+  c.DrawMask(shadow, 0.35f, Rgba::Hex(0x101830), 0, static_cast<int>(fh * 0.03f));
+  c.Fill([&](float x, float y) { return pill(x, y, fh * 0.07f, 0); }, [&](float, float) { return Darken(color, 0.32f); });
+  c.Fill([&](float x, float y) { return pill(x, y, 0, 0); }, [](float, float) { return Rgba{1, 1, 1, 1}; });
+  c.Fill([&](float x, float y) { return pill(x, y, 0, -fh * 0.035f); },
+         [&](float, float y) { return Mix(Lighten(color, 0.2f), Darken(color, 0.06f), Smoothstep(fh * 0.12f, fh * 0.8f, y)); });
+  c.Fill([&](float x, float y) { return sdf::Intersect(pill(x, y, 0, -fh * 0.07f), y - fh * 0.42f); },
+         [&](float, float y) { return Rgba{1, 1, 1, 0.35f * (1.0f - Smoothstep(fh * 0.15f, fh * 0.42f, y)) + 0.08f}; });
+  return c;
+}
+
+Canvas UiSprites::Close() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  IconKit::Badge(c, s * 0.5f, s * 0.5f, s * 0.4f, Rgba::Hex(0xFF4D5E));
+  const float k = s * 0.14f;
+  for (int i = 0; i < 2; ++i) {
+    const float dir = i == 0 ? 1.0f : -1.0f;
+    c.Fill([&](float x, float y) { return sdf::Segment(x, y, {s * 0.5f - k, s * 0.5f - k * dir}, {s * 0.5f + k, s * 0.5f + k * dir}, s * 0.055f); },
+           [](float, float) { return Rgba{1, 1, 1, 1}; });
+  }
+  return c;
+}
+
+Canvas UiSprites::CoinSprite() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  IconKit::Coin(c, s * 0.5f, s * 0.48f, s * 0.4f);
+  return c;
+}
+
+Canvas UiSprites::StarSprite() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  IconKit::Star(c, s * 0.5f, s * 0.52f, s * 0.44f, Rgba::Hex(0xFFC61A));
+  return c;
+}
+
+Canvas UiSprites::BarFrame() const {
+  const int w = faces_.size(), h = faces_.size() / 4;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Canvas c(w, h);
+  auto bar = [&](float x, float y, float grow) { return sdf::RoundBox(x, y, fw * 0.5f, fh * 0.5f, fw * 0.48f + grow, fh * 0.38f + grow, fh * 0.38f + grow); };
+  c.Fill([&](float x, float y) { return bar(x, y, 0); }, [](float, float) { return Rgba{1, 1, 1, 0.95f}; });
+  c.Fill([&](float x, float y) { return bar(x, y, -fh * 0.07f); },
+         [&](float, float y) { return Mix(Rgba::Hex(0x2A2F4A, 0.9f), Rgba::Hex(0x474E72, 0.85f), y / fh); });
+  return c;
+}
+
+Canvas UiSprites::BarFill() const {
+  const int w = faces_.size(), h = faces_.size() / 4;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Canvas c(w, h);
+  const Rgba green = Rgba::Hex(0x4CD964);
+  auto bar = [&](float x, float y, float grow) { return sdf::RoundBox(x, y, fw * 0.5f, fh * 0.5f, fw * 0.46f + grow, fh * 0.28f + grow, fh * 0.28f + grow); };
+  c.Fill([&](float x, float y) { return bar(x, y, 0); },
+         [&](float, float y) { return Mix(Lighten(green, 0.25f), Darken(green, 0.2f), Smoothstep(fh * 0.22f, fh * 0.78f, y)); });
+  c.Fill([&](float x, float y) { return sdf::Intersect(bar(x, y, -fh * 0.06f), y - fh * 0.45f); },
+         [](float, float) { return Rgba{1, 1, 1, 0.4f}; });
+  return c;
+}
+
+Canvas UiSprites::Video() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  c.Fill([&](float x, float y) { return sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.4f, s * 0.3f, s * 0.1f); },
+         [&](float, float y) { return Mix(Rgba::Hex(0xB06CFF), Rgba::Hex(0x6A2FD6), (y - s * 0.2f) / (s * 0.6f)); });
+  c.Fill([&](float x, float y) { return sdf::Outline(sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.4f, s * 0.3f, s * 0.1f), s * 0.03f); },
+         [](float, float) { return Rgba{1, 1, 1, 1}; });
+  const std::vector<Vec> play = {{s * 0.42f, s * 0.36f}, {s * 0.64f, s * 0.5f}, {s * 0.42f, s * 0.64f}};
+  c.Fill([&](float x, float y) { return sdf::Polygon(x, y, play) - s * 0.02f; }, [](float, float) { return Rgba{1, 1, 1, 1}; });
+  return c;
+}
+
+Canvas UiSprites::Lock() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  IconKit::Padlock(c, s * 0.5f, s * 0.6f, s * 0.56f);
+  return c;
+}
+
+Canvas UiSprites::Tick() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  IconKit::Badge(c, s * 0.5f, s * 0.5f, s * 0.4f, Rgba::Hex(0x2CC46A));
+  const Vec a{s * 0.33f, s * 0.52f}, b{s * 0.45f, s * 0.64f}, d{s * 0.68f, s * 0.38f};
+  c.Fill([&](float x, float y) { return sdf::Union(sdf::Segment(x, y, a, b, s * 0.05f), sdf::Segment(x, y, b, d, s * 0.05f)); },
+         [](float, float) { return Rgba{1, 1, 1, 1}; });
+  return c;
+}
+
+}  // namespace game
