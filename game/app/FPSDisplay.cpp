@@ -1,0 +1,26 @@
+#include "game/app/FPSDisplay.h"
+
+#include "engine/runtime/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void FPSDisplay::Sample(float unscaledDt) {
+  s_ += (unscaledDt - s_) * 0.1f;
+  labelTimer_ += unscaledDt;
+  if (labelTimer_ >= 0.3f) {
+    labelTimer_ = 0.0f;
+    if (TextLabel* t = label.Get()) {
+      const float shown = std::min(fps(), 60.0f);
+      t->SetText(fmt::format("{0} FPS", static_cast<int>(std::lround(shown))));
+    }
+  }
+}
+
+void FPSDisplay::Update() { Sample(time().unscaledDeltaTime); }
+
+}  // namespace game

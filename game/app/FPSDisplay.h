@@ -1,0 +1,29 @@
+// The frame-rate meter: a smoothed frame rate that the template-quality check reads, and a "{0} FPS" label
+// refreshed every 0.3 s.
+#pragma once
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+#include "game/core/TextLabel.h"
+
+namespace game {
+
+class FPSDisplay : public eng::Component {
+ public:
+  eng::Ref<TextLabel> label;  // optional
+
+  // Smoothed frame time and the rate it gives.
+  float smoothedFrameTime() const { return s_; }
+  float fps() const { return s_ > 0.0f ? 1.0f / s_ : 0.0f; }
+
+  // One frame of `unscaledDt` seconds; Update calls it with the clock's frame time.
+  void Sample(float unscaledDt);
+
+  void Update() override;
+
+ private:
+  float s_ = 0.0f;
+  float labelTimer_ = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,187 @@
+#include "game/core/CellBox.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/Wobble.h"
+#include "game/props/AddStepBox.h"
+#include "game/props/CellIceBox.h"
+#include "game/props/KunBangItem.h"
+#include "game/props/KunBnagBox.h"
+#include "game/props/WenHaoBox.h"
+#include "game/props/XuanWoBox.h"
+
+#include <glm/geometric.hpp>
+
+#include <charconv>
+
+namespace game {
+
+namespace {
+
+constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// The label of a value without allocating: labels are at most 5 digits.
+bool TagIsValue(const std::string& tag, int value) {
+  char buf[12];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return tag.size() == static_cast<std::size_t>(r.ptr - buf) && tag.compare(0, tag.size(), buf, tag.size()) == 0;
+}
+
+bool IdInUse(const eng::GameObject* holder, const std::string& id, const CellBox* self) {
+  if (!holder) return false;
+  for (const eng::Transform* t : holder->transform().children()) {
+    const CellBox* c = t->gameObject().GetComponent<CellBox>();
+    if (c && c != self && !t->gameObject().destroyed() && c->onlyID == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string CellBox::Str(eng::Random& random) {
+  std::string s(3, '0');
+  for (char& ch : s) ch = kAlphabet[random.Range(0, 35)];
+  return s;
+}
+
+void CellBox::Awake() {
+  newbone = true;
+  // The identifier names the cube on the wire, so it must not repeat among the cubes in play. It is drawn
+  // from the world's seeded generator (headless runs stay reproducible) and drawn again on a clash.
+  const GameManager* gm = GameManager::instance;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    onlyID = Str(world().random());
+    if (!gm || (!IdInUse(gm->shootPool.Get(), onlyID, this) && !IdInUse(gm->firePoint2.Get(), onlyID, this))) break;
+  }
+  if (!wobbleMesh) wobbleMesh = gameObject().GetComponent<Wobble>();
+}
+
+void CellBox::InitKunBang(int type) {
+  haveKunBang = true;
+  kunbangType = type;
+  if (type < 1 || type > static_cast<int>(typeItems.size())) return;
+  if (eng::GameObject* item = world().Instantiate(typeItems[static_cast<std::size_t>(type - 1)], &transform())) {
+    item->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f) * 0.08f);
+    item->transform().SetLocalEulerAngles({0.0f, 0.0f, 300.0f});
+    item->transform().SetLocalScale(1.02f);
+  }
+}
+
+void CellBox::Update() {
+  if (transform().localScale().x < 0.2f) {
+    world().Destroy(gameObject());
+    return;
+  }
+  if (!canCheck) return;
+  if (newbone && !waterbox) {
+    nowtimer -= time().deltaTime;
+    if (nowtimer <= 0.0f) {
+      newbone = false;
+      canover = true;
+      if (GameManager* gm = GameManager::instance) gm->LoadRandomBox(false);
+    }
+  }
+}
+
+void CellBox::OnTriggerEnter(eng::Collider& other) {
+  GameManager* gm = GameManager::instance;
+  eng::GameObject& o = other.gameObject();
+  if (o.CompareTag("Ice")) {
+    if (CellIceBox* ice = o.GetComponent<CellIceBox>()) ice->OnGetHitted();
+    if (gm) gm->DoSmallDestroy(gameObject(), 0.2f);
+  }
+  if (inscene || !canCheck || waterbox) return;
+  if (o.CompareTag("Ground") || o.CompareTag("red") || o.CompareTag("Untagged")) return;
+  if (!newbone) return;
+
+  if (wobbleMesh) wobbleMesh->SetEnabled(true);
+  newbone = false;
+  if (gm) gm->LoadRandomBox(false);
+  Invoke("SetCanOver", 0.5f, [this] { SetCanOver(); });
+}
+
+void CellBox::OnTriggerStay(eng::Collider& other) {
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->iscold || die) return;
+  eng::GameObject& o = other.gameObject();
+
+  if (iamWan) {
+    if (locked) return;
+    CellBox* cube = o.GetComponent<CellBox>();
+    if (!cube) return;
+    static const char* const kWanLabels[] = {"2", "4", "8", "16", "32", "64", "128", "256", "512"};
+    bool mergeable = false;
+    for (const char* l : kWanLabels) mergeable = mergeable || o.CompareTag(l);
+    if (!mergeable) return;
+    cube->locked = true;
+    locked = true;
+    gm->CreatNewCube(2 * cube->id, o.transform(), true);
+    gm->DoSmallDestroy(gameObject(), 0.2f);
+    gm->DoSmallDestroy(o, 0.2f);
+    return;
+  }
+
+  if (!canCheck) return;
+
+  if (TagIsValue(o.tag(), id)) {
+    if (CellBox* cube = o.GetComponent<CellBox>()) {
+      if (cube->haveKunBang) return;
+      if (haveKunBang) {
+        if (kunbangType == 1) {
+          gm->DoSmallDestroy(gameObject(), 0.2f);
+          gm->DoSmallDestroy(o, 0.2f);
+          gm->OutShowParticales(transform());
+          eng::GameObject* pool = gm->shootPool.Get();
+          if (pool && !typeItems.empty()) {
+            if (eng::GameObject* item = world().Instantiate(typeItems[0], &pool->transform())) {
+              item->transform().SetLocalPosition(transform().localPosition());
+              if (KunBangItem* k = item->GetComponent<KunBangItem>()) {
+                k->SetEnabled(true);
+                k->Init(1);
+              }
+            }
+          }
+        }
+      } else if (!locked) {
+        locked = true;
+        eng::GameObject* pivot = gm->firePoint.Get();
+        if (pivot) {
+          const glm::vec3 p = pivot->transform().position();
+          const float mine = glm::distance(transform().position(), p);
+          const float theirs = glm::distance(o.transform().position(), p);
+          if (theirs > mine) {
+            canCheck = false;
+            gm->CreatNewCube(2 * id, transform(), true);
+            gm->DoSmallDestroy(gameObject(), 0.2f);
+            gm->DoSmallDestroy(o, 0.2f);
+          }
+        }
+      }
+    } else if (AddStepBox* add = o.GetComponent<AddStepBox>()) {
+      add->OnGetHitted();
+      canCheck = false;
+      gm->CreatNewCube(2 * id, transform(), true);
+      gm->DoSmallDestroy(gameObject(), 0.2f);
+    }
+  } else if (WenHaoBox* q = o.GetComponent<WenHaoBox>()) {
+    q->OnGetHitted();
+  } else if (XuanWoBox* v = o.GetComponent<XuanWoBox>()) {
+    v->OnGetHitted();
+    gm->DoSmallDestroy(gameObject(), 0.2f);
+  }
+
+  if (KunBnagBox* sealed = o.GetComponent<KunBnagBox>()) {
+    canCheck = false;
+    sealed->OnGetHitted();
+    gm->DoSmallDestroy(gameObject(), 0.2f);
+  }
+
+  if (!newbone && canover && !die && o.CompareTag("red")) {
+    die = true;
+    gm->OnGameOver();
+  }
+}
+
+}  // namespace game

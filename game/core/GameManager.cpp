@@ -1,0 +1,393 @@
+// Session lifecycle of the play scene: the scene-load step, session start and reset, the per-frame step,
+// template quality by frame rate, camera sizing, restart, leaving to the menu and the first-merge tip.
+#include "game/core/GameManager.h"
+
+#include "engine/input/Input.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "game/app/AdFunctionScript.h"
+#include "game/app/Device.h"
+#include "game/app/EffectManager.h"
+#include "game/app/FPSDisplay.h"
+#include "game/app/UIManager.h"
+#include "game/app/WhichIsBatter.h"
+#include "game/core/CellBox.h"
+#include "game/core/Look.h"
+#include "game/core/PlayCamera.h"
+#include "game/core/TextLabel.h"
+#include "game/core/Wobble.h"
+#include "game/level/HighLightTarget.h"
+#include "game/level/LevelData.h"
+#include "game/meta/Prefs.h"
+#include "game/props/PropManager.h"
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace game {
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::OnSceneLoaded() {
+  world().clock().targetFrameRate = 64;
+  instance = this;
+  cellBoxPrefab = cellBoxPrefab_High;
+
+  if (!Prefs::HasKey("bestsource")) {
+    Prefs::SetInt("bestsource", 0);
+    Prefs::SetInt("currentsource", 0);
+  }
+  if (!Prefs::HasKey("totolsource")) Prefs::SetInt("totolsource", 0);
+  if (!Prefs::HasKey("bestsourceHD")) {
+    Prefs::SetInt("bestsourceHD", 0);
+    // A new player's level guide starts here once level mode exists.
+  }
+  Prefs::SetInt("currentsource", 0);
+
+  if (!uIManager) uIManager = gameObject().GetComponent<UIManager>();
+  const std::string gold = std::to_string(Prefs::GetInt("gold"));
+  SetTextOf(goldText, gold);
+  SetTextOf(goldTextInLevel, gold);
+  SetActiveOf(adminBtn, admin);
+  sceneLoaded_ = true;
+}
+
+// ---- session start ----
+
+void GameManager::StartInit() {
+  SetPiFuPath();
+
+  if (levelMode) {
+    if (WhichIsBatter::instance && WhichIsBatter::instance->whichOnes == whichOne::chooseOne) {
+      SetActiveOf(levelWanBtn, true);
+    }
+    levelsuccess = false;
+    levelfailed = false;
+    listPosition.clear();
+    DestroyChildren(AimContenct);
+    SpawnCubeByData();
+  }
+
+  ResetDefaultValue();
+
+  const int jiesuo5 = Prefs::GetInt("jiesuo5");
+  if (matchMode) {
+    SetTextOf(currentSelfSourceText, std::to_string(currentSource));
+    matchgameOver = false;
+  } else if (levelMode) {
+    SetTextOf(shootCountText, "");
+  } else {
+    SetTextOf(currentSourceText, fmt::format("{0}<size=30>分</size>", currentSource));
+    SetTextOf(bestSourceText, waterMode ? fmt::format("<color=#FF0000>最佳:{0}</color>", bestSource)
+                                        : fmt::format("<color=#FFE900>最佳:{0}</color>", bestSource));
+    SetTextOf(shootCountText, fmt::format("已发射{0}次", shootCount));
+    if (jiesuo5 >= 3) {
+      if (jiesuo5 == 3) SetActiveOf(tioaofu, true);
+      // The opening-skill panel opens 0.501 s later once it exists; it then starts play itself.
+    }
+  }
+
+  const bool endlessOrWater = !levelMode && !matchMode && !oneSceneMode;
+  if (jiesuo5 < 3 && waterMode && endlessOrWater) {
+    SetActiveOf(nextTextObj, false);
+    // The opening volley starts here (its handle goes to volleyRoutine) once the projectile mode exists.
+    return;
+  }
+  if (jiesuo5 >= 3 && endlessOrWater) return;  // the skill panel starts play when it closes
+
+  startwater = false;
+  SetTextOf(buttomText, "按住并左右滑动来瞄准");
+  Invoke(kLinkLoadRandomBox, 0.5f, [this] { LinkLoadRandomBox(); });
+  Invoke(kSetQuitBtn, 1.0f, [this] { SetQuitBtn(); });
+}
+
+void GameManager::SpawnCubeByData() {
+  SetTextOf(levelText, fmt::format("第{0}关", Prefs::GetInt("mlevel")));
+  const int index = Prefs::GetInt("mlevel") - 1;
+  if (!levelData || index < 0 || index >= static_cast<int>(levelData->lvDatas.size())) {
+    spdlog::info("数据不存在");
+    return;
+  }
+  // Building the record's cubes, targets and steps belongs to the level builder.
+}
+
+void GameManager::ResetDefaultValue() {
+  baseSize = 2.5f;
+  lvTime = 0.0f;
+  tanli = 1.0f;
+  jiacheng = 1.0f;
+  lowerFPS = 200.0f;
+  life = 1;
+  mixashootCount = 0;
+  ov = onover = jiujiTime = overrrr = false;
+  times = 1;
+  canskill = true;
+  jiachengSource = 0.0f;
+  continuousCount = 0;
+  stopCheckCell = false;
+  totolTime = 0.0f;
+  stopCheckTime = 10.0f;
+  SetActiveOf(quitBtn, false);
+  allCellBoxList.clear();
+  selfquit = false;
+  inGame = true;
+  currenLeftTime = matchTime;
+  lose = enemylose = false;
+  shootCount = 0;
+  currentMax = 0;
+  currentcoidtime = coldtime;
+  lockToSuccess = false;
+  SetCamSize(0);
+  skb_small = skb_jiacheng = skb_tanli = dealBtnGold = false;
+  SetTextOf(btnsSHowText, "额外+???");
+  if (AdFunctionScript::Instance) {
+    AdFunctionScript::Instance->LoadFullScreenVideoAdV();
+    AdFunctionScript::Instance->LoadExpressFullScreenAdV();
+  }
+  strListCurrent = strListLow;
+  if (Look* l = poolMat.Get(); l && !matsPool.empty()) l->material = matsPool[0];
+  SetActiveOf(lianxuObj, false);
+  if (!levelMode) {
+    currentSource = waterMode ? 0 : Prefs::GetInt("currentsource");
+    bestSource = Prefs::GetInt(waterMode ? "bestsourceHD" : "bestsource");
+  }
+  changecam = true;
+  if (PropManager* p = propManager.Get()) p->ResetAready();
+  SetActiveOf(tipTextButtom, true);
+  DestroyChildren(effectPool);
+  if (levelMode) {
+    nextIndex = MathfDeal(std::stoi(DealWitchCubeToGiveExclude(Prefs::GetInt("mlevel"), times, excString))) - 1;
+  } else {
+    nextIndex = DealWitchCubeToGive();
+  }
+}
+
+// ---- per-frame step ----
+
+void GameManager::Update() {
+  if (!inGame) return;
+  const float dt = time().deltaTime;
+
+  if (!stopCheckCell) {
+    AutoCellBox();
+    stopCheckTime -= dt;
+    if (stopCheckTime <= 0.0f) {
+      stopCheckTime = 10.0f;
+      stopCheckCell = true;
+    }
+  }
+  if (skillColding) {
+    jinengcoldTime -= dt;
+    if (jinengcoldTime <= 0.0f) {
+      jinengcoldTime = 1.0f;
+      skillColding = false;
+    }
+  }
+  if (iscold) {
+    currentcoidtime -= dt;
+    if (currentcoidtime <= 0.0f) {
+      iscold = false;
+      currentcoidtime = coldtime;
+    }
+  }
+
+  if (startwater) {
+    if (PlayCamera* c = cam.Get()) {
+      c->orthographicSize = glm::mix(c->orthographicSize, static_cast<float>(waterCamSize), 2.0f * dt);
+    }
+  } else {
+    DealControl();
+    DealFullOver();
+    if (changecam) UpdateCamera();
+  }
+
+  // The two-scene match check and the same-scene turn control run here once those modes exist.
+
+  if (levelMode) {
+    lvTime += dt;
+    // The level-end count-up (jumpnum), the gold buttons, the failed-level sequence once every cube has
+    // stopped with no steps left, and the admin level keys belong to the level results.
+  }
+
+  totolTime += time().unscaledDeltaTime;
+  UpdateWobble();
+}
+
+void GameManager::UpdateCamera() {
+  PlayCamera* c = cam.Get();
+  if (!c) return;
+  float height = 39.9f;
+  float target = camsizef;
+  if (matchMode && sync) {
+    height = 46.0f;
+    target = camsizef + 3.5f;
+  } else if (oneSceneMode) {
+    height = sameCamyPos;
+    target = sameCamSize;
+  }
+  eng::Transform& t = c->transform();
+  glm::vec3 p = t.localPosition();
+  p.y = height;
+  t.SetLocalPosition(p);
+  c->orthographicSize = glm::mix(c->orthographicSize, target, 2.0f * time().deltaTime);
+  if (std::abs(c->orthographicSize - target) < 0.1f) changecam = false;
+}
+
+void GameManager::UpdateWobble() {
+  const std::size_t n = allCellBoxList.size();
+  const std::size_t first = n > 15 ? n - 15 : 0;
+  for (std::size_t i = first; i < n; ++i) {
+    CellBox* c = allCellBoxList[i].Get();
+    if (c && c->wobbleMesh) c->wobbleMesh->outCanWobble = true;
+  }
+}
+
+// ---- template quality ----
+
+void GameManager::AutoCellBox() {
+  checkFPSTimer -= time().deltaTime;
+  if (checkFPSTimer > 0.0f) return;
+  checkFPSTimer = 0.5f;
+  if (const FPSDisplay* meter = fPS.Get()) lowerFPS = std::min(lowerFPS, meter->fps());
+  cellBoxPrefab = TemplateFor(QualityFor(lowerFPS));
+}
+
+CubeQuality GameManager::QualityFor(float fps) {
+  if (fps >= 40.0f) return CubeQuality::High;
+  if (fps >= 24.0f) return CubeQuality::Mid;
+  if (fps >= 15.0f) return CubeQuality::Low;
+  return CubeQuality::VeryLow;
+}
+
+const std::string& GameManager::TemplateFor(CubeQuality q) const {
+  switch (q) {
+    case CubeQuality::High: return cellBoxPrefab_High;
+    case CubeQuality::Mid: return cellBoxPrefab_Mid;
+    case CubeQuality::Low: return cellBoxPrefab_Low;
+    case CubeQuality::VeryLow: break;
+  }
+  return cellBoxPrefab_VeryLow;
+}
+
+// ---- camera ----
+
+float GameManager::CamBase(int max) {
+  if (max <= 500) return 23.0f;
+  if (max <= 512) return 24.0f;
+  if (max <= 1024) return 25.0f;
+  if (max <= 2048) return 25.5f;
+  if (max <= 4096) return 26.0f;
+  if (max <= 8192) return 26.5f;
+  return 27.0f;
+}
+
+float GameManager::DeviceCamSize() const {
+  if (!Device::instance) return 0.0f;
+  switch (Device::instance->screenClass()) {
+    case 2: return -1.6f;
+    case 3: return -1.5f;
+    default: return 0.0f;
+  }
+}
+
+void GameManager::SetCamSize(int max) {
+  camsizef = DeviceCamSize() + CamBase(max);
+  changecam = true;
+}
+
+// ---- restart and leaving ----
+
+void GameManager::ResetLevel(bool gameover, bool outin) {
+  if (!gameover) {
+    if (UIManager* ui = uIManager.Get()) ui->ClosePause();
+  }
+  SetActiveOf(sk_1, false);
+  SetActiveOf(sk_2, false);
+  SetActiveOf(sk_3, false);
+  SetActiveOf(tipTextButtom, true);
+  ShowAimLine(false);
+  SetTextOf(buttomText, "");
+  Prefs::SetInt("currentsource", 0);
+  jiujiTime = false;
+  if (eng::GameObject* w = WanNow.Get()) world().Destroy(w);
+  if (eng::GameObject* b = BoxNow.Get()) world().Destroy(b);
+  if (outin) StartInit();
+  else DestroyPart(false, 0.04f);
+  if (EffectManager::instance) EffectManager::instance->RandomOneColor(Prefs::GetInt("currentMap"));
+}
+
+void GameManager::ClearSceneWhenBackToMenu() { DestroyPart(true, 0.0f); }
+
+void GameManager::SetQuitBtn() { SetActiveOf(quitBtn, true); }
+
+void GameManager::LinkLoadRandomBox() { LoadRandomBox(false); }
+
+void GameManager::SetOver() { matchgameOver = true; }
+
+// ---- first-merge tip ----
+
+void GameManager::ShowTeachOne() { StartRoutine(ShowTeachOneRoutine()); }
+
+eng::Routine GameManager::ShowTeachOneRoutine() {
+  auto shouldShow = [this] {
+    return Prefs::GetInt("inlevel") == 1 && Prefs::GetInt("tshcgd") == 0 && cannnnn;
+  };
+  co_await eng::WaitSeconds{0.1f};
+  if (shouldShow()) {
+    canShoot = false;
+    ShowAimLine(false);
+  }
+  co_await eng::WaitSeconds{0.1f};
+  if (shouldShow()) {
+    if (HighLightTarget* tip = highLightTarget.Get()) {
+      tip->ShowTip(eng::ObjectRef(GetOneOkTarget()), "去撞击相同数字的方块，会合成一个更大的方块。");
+    }
+    Prefs::SetInt("tshcgd", 1);
+  }
+}
+
+eng::GameObject* GameManager::GetOneOkTarget() const {
+  const CellBox* now = cellBoxNow.Get();
+  eng::GameObject* pool = shootPool.Get();
+  if (!now || !pool) return nullptr;
+  for (eng::Transform* child : pool->transform().children()) {
+    const CellBox* c = child->gameObject().GetComponent<CellBox>();
+    if (c && !child->gameObject().destroyed() && c->id == now->id) return &child->gameObject();
+  }
+  return nullptr;
+}
+
+// ---- hooks owned by later features ----
+
+void GameManager::DealSourceCurrent(int /*value*/) {}
+void GameManager::DealIfTargetSize(int /*value*/, eng::Transform& /*cube*/) {}
+void GameManager::OnGameOver() { spdlog::info("red line crossed"); }
+void GameManager::DealFullOver() {}
+
+// ---- small helpers ----
+
+void GameManager::SetTextOf(const eng::Ref<TextLabel>& label, std::string text) {
+  if (TextLabel* t = label.Get()) t->SetText(std::move(text));
+}
+
+void GameManager::SetActiveOf(const eng::ObjectRef& object, bool on) {
+  if (eng::GameObject* o = object.Get()) o->SetActive(on);
+}
+
+void GameManager::ShowAimLine(bool on) { SetActiveOf(aimLine, on); }
+
+void GameManager::DestroyChildren(const eng::ObjectRef& parent) {
+  eng::GameObject* p = parent.Get();
+  if (!p) return;
+  const std::vector<eng::Transform*> children = p->transform().children();
+  for (eng::Transform* c : children) world().Destroy(c->gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,331 @@
+// The controller of the play scene: the state of the current session (score, counters, flags), the mode
+// flags that select endless, projectile, level and match behaviour, and the references to the scene's
+// objects (launcher, pools, panels, texts, templates). There is one per scene; every other component reaches
+// it through `instance`, which the scene-load step sets and the controller's destruction clears.
+//
+// Its work is split over several files: the session lifecycle (GameManager.cpp), the merged cube and the
+// value rules (GameManagerCube.cpp), the launcher (GameManagerLauncher.cpp), the next cube and the value
+// pools (GameManagerPools.cpp) and the board clears (GameManagerClear.cpp).
+#pragma once
+
+#include "engine/physics/RaycastHit.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+#include "engine/time/Routine.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Rigidbody;
+class Transform;
+}  // namespace eng
+
+namespace game {
+
+class CellBox;
+class TextLabel;
+class PlayCamera;
+class Look;
+class ModeManager;
+class UIManager;
+class PropManager;
+class LevelData;
+class FPSDisplay;
+class ShopManager;
+class HighLightTarget;
+
+// Cube template quality, chosen by the frame rate during the first seconds of a session.
+enum class CubeQuality { VeryLow, Low, Mid, High };
+
+class GameManager : public eng::Component {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  // ---- settings and session numbers ----
+  bool admin = false;
+  bool sync = false;
+  std::int32_t waterCount = 0;
+  std::int32_t waterCamSize = 27;
+  std::int32_t jumpRate = 30;
+  std::int32_t continuousAdd = 10;
+  float aIAimTime = 1.0f;
+  float matchTime = 120.0f;
+  float sameCamSize = 27.0f, sameCamyPos = 39.9f;
+  float coldtime = 0.3f;
+  float sizeRatio = 0.18f;
+  float jinengcoldTime = 1.0f;
+  float baseSize = 2.5f;
+  float turnTime = 15.0f;
+  float toleranceRate = 0.1f;
+  float levelAimBox = 2048.0f;
+  float lvTime = 0.0f;
+  float tanli = 1.0f;
+  float jiacheng = 1.0f;
+  float flashRedLineNum = 0.0f;
+  float currenLeftTime = 0.0f;
+  float axisX = 0.0f;
+  float currentcoidtime = 0.0f;
+  float camsizef = 23.0f;
+  float waterUpPower = 0.0f;
+  float currentTurnTime = 0.0f;
+  float totolTime = 0.0f;
+  float stopCheckTime = 10.0f;
+  float lowerFPS = 200.0f;
+  float conRate = 0.0f;
+  float jiachengSource = 0.0f;
+
+  // ---- managers ----
+  eng::Ref<ModeManager> modeManager;
+  eng::Ref<UIManager> uIManager;
+  eng::ObjectRef waterFrie;
+  eng::Ref<PropManager> propManager;
+  const LevelData* levelData = nullptr;
+  eng::Ref<FPSDisplay> fPS;
+  eng::Ref<ShopManager> shopManager;
+  eng::Ref<HighLightTarget> highLightTarget;
+  eng::ObjectRef selectGet;
+  eng::ObjectRef mapManager;
+
+  // ---- scene objects (objects and transforms by handle, templates by name) ----
+  eng::ObjectRef parLv, tarLv;
+  eng::ObjectRef BombNow, WanNow;
+  eng::ObjectRef getBtn, levelEndObj, levelWanBtn, levelSuccessOtherbtn;
+  eng::ObjectRef stepposs, tipCloseBtn;
+  std::string kunBnagBoxPrefab, xuanWoBoxPrefab, wenHaoBoxPrefab, addStepBoxPrefab, cellIcePrefab;
+  eng::ObjectRef jumpTextObj, lianxuObj;
+  eng::ObjectRef adminBtn;
+  std::string flashPartical;
+  eng::ObjectRef tioaofu, skillPanel, sk_1, sk_2, sk_3;
+  eng::ObjectRef tipTextButtom;
+  std::string floatValuePrefab;
+  std::string cellBoxPrefabAsync;
+  std::string cellBoxPrefab_High, cellBoxPrefab_Mid, cellBoxPrefab_Low, cellBoxPrefab_VeryLow;
+  std::string cellBoxPrefab2;
+  std::string cellBoxOneScenePrefab;
+  std::string bombPrefab, wanPrefab, bombParticale;
+  eng::ObjectRef aimLine;
+  eng::ObjectRef winPanel, losePanel, pingPanel;
+  eng::ObjectRef quitBtn;
+  eng::ObjectRef nextTextObj;
+  eng::ObjectRef aimLineSame, winp, losep, enemyAimLine, levelAimTip, overTurnBtn;
+  eng::ObjectRef levelSuccessPanel, levelFailedPanel, levelFailedPanelReal;
+  std::string targetCell;
+  eng::ObjectRef highSoc;
+  eng::ObjectRef flygs, flygt, flygp;
+  eng::ObjectRef skillFlyStartp, skillFlyEndp, flyParent, levFlyParent;
+  eng::ObjectRef initFirePoint;
+  eng::ObjectRef firePoint, firePoint2;
+  eng::ObjectRef shootPool, effectPool;
+  eng::ObjectRef floatValueTransform;
+  eng::ObjectRef nextPosition;
+  eng::ObjectRef oneSceneInitPos, firePointSame, shootPoolSame, netCellTransform;
+  eng::ObjectRef AimContenct;
+  eng::Ref<TextLabel> levelEndText, btnsSHowText;
+  eng::Ref<TextLabel> addBeiSourceText, lianxuText;
+  eng::Ref<TextLabel> lianxiaoJText, gameOverSText, gameOverShootCountText;
+  eng::Ref<TextLabel> currentSourceText, bestSourceText;
+  eng::Ref<TextLabel> currentSelfSourceText, currentEnemySourceText, whoIsBetterText, daoJishiText, winTextTip,
+      loseTextTip, winTextSource, loseTextSource, pingTextSource;
+  eng::Ref<TextLabel> buttomText;
+  eng::Ref<TextLabel> whosTurnText, levelAimText;
+  eng::Ref<TextLabel> levelText, stepText, levelStepGoldText, levelGoldText, levelAllGoldText;
+  eng::Ref<TextLabel> goldText, goldTextInLevel;
+  eng::Ref<PlayCamera> cam;
+  eng::Ref<TextLabel> shootCountText;
+
+  // ---- flags ----
+  bool maybeFull = false;
+  bool thisFullTurnOver = false;
+  bool onover = false;
+  bool jiujiTime = false;
+  bool skb_jiacheng = false, skb_tanli = false, skb_small = false;
+  bool fullOver = false;
+  bool overrrr = false;
+  bool holdon = false, su = false;
+  bool levelMode = false, waterMode = false, matchMode = false;
+  bool lose = false, enemylose = false, selfquit = false, enemyquit = false;
+  bool matchgameOver = false;
+  bool iscold = false;
+  bool autoShoot = false;
+  bool canShoot = false;
+  bool inGame = true;
+  bool startwater = false;
+  bool myturn = false, initMyturn = false, receivedTurn = false, showTurnTip = false, shouldReceive = false;
+  bool oneSceneMode = false;
+  bool oneWin = false;
+  bool ov = false;
+  bool upRedNum = false;
+  bool cannnnn = false;
+  bool getin = false;
+  bool currentBoxisBomb = false, currentBoxisWan = false;
+  bool changecam = true;
+  bool aiplay = false;
+  bool canskill = true;
+  bool skillColding = false;
+  bool shootOver = false, allstop = false, notimeShoot = false;
+  bool levelsuccess = false, levelfailed = false;
+  bool allBoxStop = false;
+  bool stopCheckCell = false;
+  bool jumpnum = false;
+  bool lockToSuccess = false;
+
+  // ---- collections and current objects ----
+  std::vector<eng::Ref<CellBox>> allCellBoxList;
+  std::vector<eng::Ref<CellBox>> allCellBoxListSame;
+  std::vector<eng::ObjectRef> okTargetList;
+  eng::Ref<eng::Rigidbody> rb;
+  eng::ObjectRef BoxNow;
+  std::string cellBoxPrefab;
+  std::vector<eng::ObjectRef> listPosition;
+  std::vector<eng::ObjectRef> haveadbtns, noadbtns;
+
+  // ---- counters ----
+  std::int32_t currentSource = 0;
+  std::int32_t currentEnemySorce = 0;
+  std::int32_t oneSource = 0;
+  std::int32_t stepCount = 0;
+  std::int32_t geiveCounts = 0;
+  std::int32_t btnGolds = 0;
+  std::int32_t fullIndex = 0;
+  std::int32_t fullcount = 0;
+  std::int32_t giveg = 0;
+  std::int32_t skchooseinx = 0;
+  std::int32_t life = 1;
+  std::int32_t mixashootCount = 0;
+  std::int32_t currentMax = 0;
+  std::int32_t bestSource = 0;
+  std::int32_t shootCount = 0;
+  std::int32_t continuousCount = 0;
+  std::int32_t nextIndex = 0;
+  std::int32_t currentMaxSame = 0;
+  std::int32_t currentFlySize = 0;
+  std::int32_t times = 1;
+  std::int32_t passlevel = 0;
+  std::int32_t stepgold = 0;
+  std::int32_t lianxuCount = 0;
+
+  eng::Ref<CellBox> cellBoxNow;
+  eng::Ref<CellBox> cellBoxSelect;
+  eng::Ref<CellBox> cellBoxSameNow;
+  glm::vec3 startPos{0.0f}, nowPos{0.0f};
+  eng::RaycastHit hit;
+  std::string pifupath;
+  eng::ObjectRef flashRedLine;
+  eng::RoutineHandle volleyRoutine;
+  std::vector<std::string> excString;
+  std::vector<eng::ObjectRef> targetCellList;
+  float checkFPSTimer = 0.1f;
+  glm::vec3 spawnPos{0.0f};
+  eng::Ref<Look> poolMat;
+  std::vector<std::string> matsPool{"PoolLow", "PoolMid", "PoolHigh"};
+  std::vector<std::string> strList{"2", "4", "8", "16", "32", "64"};
+  std::vector<std::string> strListLow{"4", "2", "4", "8", "16", "32"};
+  std::vector<std::string> strListMid{"8", "4", "8", "16", "32", "64"};
+  std::vector<std::string> strListHigh{"16", "8", "16", "32", "64", "128"};
+  std::vector<std::string> strListCurrent{"4", "2", "4", "8", "16", "32"};
+  bool dealBtnGold = false;
+
+  // ---- engine steps ----
+  void Awake() override;
+  // The scene-load step: run once by the scene builder after it has wired every reference.
+  void OnSceneLoaded();
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- session lifecycle ----
+  void StartInit();
+  void ResetDefaultValue();
+  void SpawnCubeByData();
+  void AutoCellBox();
+  void SetCamSize(int max);
+  float DeviceCamSize() const;
+  void ResetLevel(bool gameover, bool outin);
+  void ClearSceneWhenBackToMenu();
+  void SetQuitBtn();
+  void LinkLoadRandomBox();
+  void ShowTeachOne();
+  eng::GameObject* GetOneOkTarget() const;
+  void SetOver();
+
+  // ---- cubes and the merge ----
+  void CreatNewCube(int value, eng::Transform& pos, bool jump);
+  void DoSmallDestroy(eng::GameObject& cube, float t);
+  void OutShowParticales(eng::Transform& pos);
+  static int MathfDeal(int v);
+  float DealSize(int v) const { return DealSize(v, baseSize, sizeRatio); }
+  static float DealSize(int v, float base, float ratio);
+  void DoBig(eng::GameObject& object, float size);
+  void DoBigFast(eng::GameObject& object, float size);
+  void AddRandomRotate(eng::Rigidbody& body);
+  // Points of a merge and level-target bookkeeping; the score and level parts fill these in.
+  void DealSourceCurrent(int value);
+  void DealIfTargetSize(int value, eng::Transform& cube);
+  // The red line was crossed by a settled cube.
+  void OnGameOver();
+  // Red line flashing and the rescue check, once a frame.
+  void DealFullOver();
+
+  // ---- launcher ----
+  void DealControl();
+  bool TouchReasonablePlace() const;
+  bool TouchReasonablePlaceMobile() const;
+  void ReleaseToShoot(bool init);
+  void LinkReleaseToShoot() { ReleaseToShoot(false); }
+  void SetCanShoot();
+  void SetCantShoot();
+  void CanSkill();
+  float MaxBoxAngle(float yaw) const;
+  // Pure parts of the launcher rules.
+  static float AimYaw(float axisXPixels);
+  static float ClampAxisX(float dragPixels);
+  static float MaxBoxAngleFor(int value, float yaw);
+  static float LaunchForce(int value);
+
+  // ---- next cube and pools ----
+  void LoadRandomBox(bool waterbox);
+  int DealWitchCubeToGive();
+  std::string DealWitchCubeToGiveExclude(int level, int timesNow, const std::vector<std::string>& exclude);
+  void ChangeToMidPool();
+  void ChangeToHighPool();
+  void SetPiFuPath();
+  static int PoolPositionFor(int currentMaxValue, int a);
+
+  // ---- board clears ----
+  void DestroyPart(bool back, float t);
+
+  // ---- template quality and camera, pure parts ----
+  static CubeQuality QualityFor(float fps);
+  static float CamBase(int max);
+  const std::string& TemplateFor(CubeQuality q) const;
+
+  // The one place a delayed call by name or a timed sequence of the controller is started, so tests and
+  // other parts can ask for them by the same names.
+  static constexpr const char* kLinkLoadRandomBox = "LinkLoadRandomBox";
+  static constexpr const char* kSetQuitBtn = "SetQuitBtn";
+  static constexpr const char* kCanSkill = "CanSkill";
+  static constexpr const char* kSetOver = "SetOver";
+
+ private:
+  eng::Routine SetCanShootRoutine();
+  eng::Routine ShowTeachOneRoutine();
+  eng::Routine DestroyPartRoutine(bool back, float t);
+  eng::Routine DelayedHop(eng::Ref<eng::Rigidbody> body, glm::vec3 d);
+  void ApplyAim(float yaw);
+  void OnPress(const glm::vec3& pos);
+  void OnRelease();
+  void ShowAimLine(bool on);
+  void SetTextOf(const eng::Ref<TextLabel>& label, std::string text);
+  void SetActiveOf(const eng::ObjectRef& object, bool on);
+  void DestroyChildren(const eng::ObjectRef& parent);
+  void UpdateCamera();
+  void UpdateWobble();
+  const std::vector<std::string>& LaunchPool() const;
+
+  bool sceneLoaded_ = false;
+};
+
+}  // namespace game

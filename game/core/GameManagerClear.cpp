@@ -1,0 +1,48 @@
+// Board clears: every cube in play is marked dying, optionally swept one by one with an explosion, then
+// removed; a restart then starts a new game.
+#include "game/core/GameManager.h"
+
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "game/app/Device.h"
+#include "game/app/ModeManager.h"
+#include "game/core/CellBox.h"
+#include "game/core/Look.h"
+
+namespace game {
+
+void GameManager::DestroyPart(bool back, float t) { StartRoutine(DestroyPartRoutine(back, t)); }
+
+eng::Routine GameManager::DestroyPartRoutine(bool back, float t) {
+  for (const eng::Ref<CellBox>& ref : allCellBoxList) {
+    if (CellBox* c = ref.Get()) c->die = true;
+  }
+  if (t > 0.01f) {
+    std::vector<eng::ObjectRef> children;
+    if (eng::GameObject* pool = shootPool.Get()) {
+      for (eng::Transform* c : pool->transform().children()) children.push_back(c->gameObject().ref());
+    }
+    for (const eng::ObjectRef& ref : children) {
+      eng::GameObject* child = ref.Get();
+      if (!child) continue;
+      eng::GameObject* fxPool = effectPool.Get();
+      if (fxPool && !bombParticale.empty()) {
+        if (eng::GameObject* fx = world().Instantiate(bombParticale, &fxPool->transform())) {
+          fx->transform().SetLocalScale(2.0f);
+          fx->transform().SetPosition(child->transform().position());
+        }
+      }
+      co_await eng::WaitSeconds{t};
+      child = ref.Get();
+      if (!child) continue;
+      if (Look* look = child->GetComponent<Look>()) look->SetEnabled(false);
+      if (!back && Device::instance && Device::instance->iPhone && ModeManager::instance) {
+        ModeManager::instance->HapTic(1);
+      }
+    }
+  }
+  DestroyChildren(shootPool);
+  if (!back) StartInit();
+}
+
+}  // namespace game

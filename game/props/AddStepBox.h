@@ -1,0 +1,14 @@
+// The add-steps cube of level mode. Inert until its feature lands.
+#pragma once
+
+#include "engine/runtime/Component.h"
+
+namespace game {
+
+class AddStepBox : public eng::Component {
+ public:
+  // A numbered cube hit it.
+  void OnGetHitted() {}
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// The sealed cube of level mode. Inert until its feature lands.
+#pragma once
+
+#include "engine/runtime/Component.h"
+
+namespace game {
+
+class KunBnagBox : public eng::Component {
+ public:
+  // A numbered cube hit it.
+  void OnGetHitted() {}
+};
+
+}  // namespace game
