@@ -2,7 +2,8 @@
 // of the frame loop). The window layer queues what SDL reports; headless runs feed an InputScript instead;
 // tests do either. Events are applied in the order they came, and at most one press or release per mouse
 // button, key or finger lands in one frame: a second one (a click pushed within one frame, a tap) waits for
-// the next frame, with everything queued after it, so no press is ever lost between two reads.
+// the next frame, with every later event of the same device (mouse, touch or keyboard), so no press is
+// ever lost between two reads.
 //
 // The UI layer plugs in through two hooks, since input knows nothing of the UI: a hit tester (the element
 // under a screen point that takes presses, or empty) and an object locator (the screen centre of a UI
@@ -46,7 +47,7 @@ class InputSystem final : public WorldSystem {
   // Began, Moved, Ended or Canceled (Stationary is what a touch is when nothing was pushed for it).
   void PushTouch(int fingerId, TouchPhase phase, glm::vec2 pos);
   void PushKey(Key key, bool down);
-  std::size_t pendingEventCount() const { return queue_.size() - queueHead_; }
+  std::size_t pendingEventCount() const { return queue_.size(); }
 
   // UI hooks (installed by the UI layer; empty functions uninstall them).
   void SetUiHitTester(HitTester fn);
@@ -81,6 +82,8 @@ class InputSystem final : public WorldSystem {
     glm::vec2 pos{0.0f};
   };
 
+  enum class Device : std::uint8_t { Mouse, Touch, Keyboard };
+  static Device DeviceOf(const Event& e);
   void BeginStateFrame();
   // Applies one event; false when it must wait for the next frame.
   bool Apply(const Event& e);
@@ -91,7 +94,7 @@ class InputSystem final : public WorldSystem {
 
   Input state_;
   std::vector<Event> queue_;
-  std::size_t queueHead_ = 0;
+  std::vector<Event> carry_;  // events held back to the next frame (kept to reuse its memory)
   // What changed in the current frame, to hold back a second transition.
   std::array<bool, Input::kMouseButtons> mouseChanged_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyChanged_{};

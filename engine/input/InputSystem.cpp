@@ -1,0 +1,176 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/runtime/World.h"
+
+#include <algorithm>
+
+namespace eng {
+
+InputSystem& InputSystem::Of(World& world) {
+  if (auto* s = world.GetSystem<InputSystem>()) return *s;
+  return world.AddSystem<InputSystem>();
+}
+
+void InputSystem::PushMouseButton(int button, bool down, glm::vec2 pos) {
+  queue_.push_back({Event::Type::MouseButton, button, down, TouchPhase::Began, pos});
+}
+
+void InputSystem::PushMouseMove(glm::vec2 pos) {
+  queue_.push_back({Event::Type::MouseMove, 0, false, TouchPhase::Moved, pos});
+}
+
+void InputSystem::PushTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
+  queue_.push_back({Event::Type::Touch, fingerId, false, phase, pos});
+}
+
+void InputSystem::PushKey(Key key, bool down) {
+  queue_.push_back({Event::Type::Key, static_cast<int>(key), down, TouchPhase::Began, {}});
+}
+
+InputSystem::Device InputSystem::DeviceOf(const Event& e) {
+  switch (e.type) {
+    case Event::Type::MouseButton:
+    case Event::Type::MouseMove: return Device::Mouse;
+    case Event::Type::Touch: return Device::Touch;
+    case Event::Type::Key: return Device::Keyboard;
+  }
+  return Device::Mouse;
+}
+
+void InputSystem::SetUiHitTester(HitTester fn) {
+  hitTester_ = std::move(fn);
+  state_.hitTester_ = &hitTester_;
+}
+
+void InputSystem::SetScript(InputScript script) {
+  script_ = std::move(script);
+  script_->Rewind();
+}
+
+void InputSystem::OnInput(World& world) { NewFrame(world.clock().unscaledTime); }
+
+void InputSystem::NewFrame(double unscaledTime) {
+  if (script_) script_->Feed(*this, unscaledTime);
+  BeginStateFrame();
+  // Each device keeps its own order: once one of its events has to wait, all its later ones wait too;
+  // the other devices go on.
+  std::array<bool, 3> blocked{};
+  carry_.clear();
+  for (const Event& e : queue_) {
+    const auto device = static_cast<std::size_t>(DeviceOf(e));
+    if (blocked[device] || !Apply(e)) {
+      blocked[device] = true;
+      carry_.push_back(e);
+    }
+  }
+  queue_.swap(carry_);
+}
+
+void InputSystem::BeginStateFrame() {
+  ++state_.frame_;
+  state_.mouseDown_.fill(false);
+  state_.mouseUp_.fill(false);
+  state_.keyDown_.fill(false);
+  state_.keyUp_.fill(false);
+  state_.lastMousePosition_ = state_.mousePosition_;
+  mouseChanged_.fill(false);
+  keyChanged_.fill(false);
+  touchesChanged_.clear();
+  std::erase_if(state_.touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : state_.touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = glm::vec2(0.0f);
+  }
+}
+
+bool InputSystem::Apply(const Event& e) {
+  switch (e.type) {
+    case Event::Type::MouseButton: return ApplyMouseButton(e);
+    case Event::Type::MouseMove:
+      state_.mousePosition_ = e.pos;
+      if (mirrorMouse_ && state_.mouseHeld_[0]) ApplyTouch(Input::kMouseFingerId, TouchPhase::Moved, e.pos);
+      return true;
+    case Event::Type::Touch: return ApplyTouch(e.code, e.phase, e.pos);
+    case Event::Type::Key: return ApplyKey(e);
+  }
+  return true;
+}
+
+bool InputSystem::ApplyMouseButton(const Event& e) {
+  if (e.code < 0 || e.code >= Input::kMouseButtons) return true;  // buttons the program does not read
+  const auto b = static_cast<std::size_t>(e.code);
+  if (mouseChanged_[b]) return false;
+  state_.mousePosition_ = e.pos;
+  if (e.down == state_.mouseHeld_[b]) return true;  // a repeat of the state it is in
+  if (b == 0 && mirrorMouse_ && !ApplyTouch(Input::kMouseFingerId, e.down ? TouchPhase::Began : TouchPhase::Ended, e.pos)) {
+    return false;
+  }
+  mouseChanged_[b] = true;
+  if (e.down) {
+    state_.mouseDown_[b] = true;
+    state_.mouseHeld_[b] = true;
+    if (b == 0) OnPress(e.pos);
+  } else {
+    state_.mouseUp_[b] = true;
+    state_.mouseHeld_[b] = false;
+  }
+  return true;
+}
+
+bool InputSystem::ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
+  auto& touches = state_.touches_;
+  auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+  const bool changed = std::find(touchesChanged_.begin(), touchesChanged_.end(), fingerId) != touchesChanged_.end();
+  switch (phase) {
+    case TouchPhase::Began:
+      if (changed) return false;
+      if (it != touches.end()) {
+        // The finger is still down: its end was never reported. End it now and begin anew next frame.
+        it->phase = TouchPhase::Canceled;
+        touchesChanged_.push_back(fingerId);
+        return false;
+      }
+      touches.push_back(Touch{fingerId, pos, glm::vec2(0.0f), pos, TouchPhase::Began});
+      touchesChanged_.push_back(fingerId);
+      OnPress(pos);
+      return true;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) return true;
+      if (pos != it->position) {
+        it->deltaPosition += pos - it->position;
+        it->position = pos;
+        if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
+      }
+      return true;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (it == touches.end()) return true;  // an end for a finger that never began
+      if (changed) return false;
+      it->deltaPosition += pos - it->position;
+      it->position = pos;
+      it->phase = phase;
+      touchesChanged_.push_back(fingerId);
+      return true;
+  }
+  return true;
+}
+
+bool InputSystem::ApplyKey(const Event& e) {
+  if (e.code <= 0 || e.code >= static_cast<int>(Key::Count)) return true;
+  const auto k = static_cast<std::size_t>(e.code);
+  if (keyChanged_[k]) return false;
+  if (e.down == state_.keyHeld_[k]) return true;  // auto-repeat
+  keyChanged_[k] = true;
+  state_.keyHeld_[k] = e.down;
+  (e.down ? state_.keyDown_ : state_.keyUp_)[k] = true;
+  return true;
+}
+
+void InputSystem::OnPress(glm::vec2 pos) {
+  // A press on a UI element selects it; a press on nothing clears the selection.
+  state_.selected_ = hitTester_ ? hitTester_(pos) : ObjectRef();
+}
+
+}  // namespace eng
