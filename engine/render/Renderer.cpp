@@ -372,7 +372,7 @@ void Renderer::DrawShadows() {
     }
     const float grow = 1.0f + h * 0.12f;
     half *= grow;
-    const glm::vec2 slide = lightSlide * (h + 0.12f * height) * 0.35f;
+    const glm::vec2 slide = lightSlide * (h + 0.06f * height) * 0.35f;
     ShadowInstance s;
     s.centreYaw[0] = 0.5f * (lo.x + hi.x) + slide.x;
     s.centreYaw[1] = settings_.shadowPlaneY + 0.01f;
@@ -381,7 +381,7 @@ void Renderer::DrawShadows() {
     s.extent[0] = half.x;
     s.extent[1] = half.y;
     s.extent[2] = std::clamp(settings_.shadowDarkness, 0.0f, 1.0f) * fade * fade / grow;
-    s.extent[3] = settings_.shadowSoftness * 2.0f * std::min(half.x, half.y) + h * 0.25f;
+    s.extent[3] = settings_.shadowSoftness * 2.0f * std::min(half.x, half.y) + h * 0.3f;
     shadows.push_back(s);
   };
   for (const DrawItem& item : opaque_) add(item);
@@ -504,7 +504,7 @@ void Renderer::EndFrame() {
 // ---------------------------------------------------------------------------------------------------------
 // The scene
 
-void Renderer::OnRender(World& world) {
+void Renderer::DrawWorld(World& world) {
   BeginFrame();
   std::vector<Camera*> cameras;
   std::vector<GameObject*> objects = world.AllObjects();
@@ -545,7 +545,7 @@ void Renderer::OnRender(World& world) {
     EndCamera();
   }
   DrawOverlays();
-  if (presentOnRender) EndFrame();
+  if (presentOnDraw) EndFrame();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The renderer: draws the world's cameras, mesh renderers, particle bursts and 3D texts each frame
-// (step 7 of the frame loop), then the 2D overlays (the UI), then shows the picture.
+// (step 7 of the frame loop, through RenderSystem), then the 2D overlays (the UI), then shows the picture.
 //
 // One frame, per camera in depth order: the sky (a gradient) or a plain clear; opaque meshes grouped by
 // mesh, texture and look and drawn instanced; soft blob shadows multiplied onto the floor under every
@@ -32,19 +32,18 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
-#include "engine/runtime/WorldSystem.h"
 
 namespace eng {
 
 struct RenderSettings {
   glm::vec3 lightDirection{0.35f, -1.0f, -0.55f};  // where the light travels; normalised on use
-  glm::vec3 lightColour{1.0f, 0.96f, 0.90f};
-  glm::vec3 skyAmbient{0.60f, 0.66f, 0.78f};
-  glm::vec3 groundAmbient{0.36f, 0.32f, 0.34f};
+  glm::vec3 lightColour{0.80f, 0.77f, 0.72f};
+  glm::vec3 skyAmbient{0.47f, 0.52f, 0.62f};
+  glm::vec3 groundAmbient{0.30f, 0.27f, 0.30f};
   bool shadows = true;
   float shadowPlaneY = 0.0f;      // the floor that receives blob shadows and contact darkening
-  float shadowDarkness = 0.5f;    // 0 … 1 at contact
-  float shadowSoftness = 0.3f;    // blur width as a fraction of the caster's footprint
+  float shadowDarkness = 0.55f;   // 0 … 1 at contact
+  float shadowSoftness = 0.45f;   // blur width as a fraction of the caster's footprint
   float shadowFadeHeight = 8.0f;  // casters this high above the floor cast no shadow
   float occlusionHeight = 1.0f;   // contact darkening fades out over this height above the floor
   float occlusionStrength = 0.35f;
@@ -76,13 +75,15 @@ struct FrameStats {
   int cameras = 0;
 };
 
-class Renderer : public WorldSystem {
+class World;
+
+class Renderer {
  public:
   // Builds the programs, the frame buffers and the glyph atlas on the current context. A missing font or a
   // shader the driver rejects gives nullptr and the reason.
   static std::unique_ptr<Renderer> Create(GraphicsContext& context, const RendererOptions& options,
                                           std::string* error);
-  ~Renderer() override;
+  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -92,13 +93,13 @@ class Renderer : public WorldSystem {
   GraphicsContext& Context() { return context_; }
   glm::ivec2 PictureSize() const { return target_.Size(); }
 
-  // ---- scene: called by the world once a frame ----
-  void OnRender(World& world) override;
+  // ---- scene: draws every active camera of `world` and presents (RenderSystem calls it each frame) ----
+  void DrawWorld(World& world);
   // 2D drawing after every camera, in the order added (the UI adds one). Returns an id for removal.
   using Overlay = std::function<void(SpriteBatch& batch, glm::ivec2 screenSize)>;
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
-  bool presentOnRender = true;  // false: OnRender draws but leaves Present to the caller
+  bool presentOnDraw = true;  // false: DrawWorld draws but leaves EndFrame to the caller
 
   // ---- immediate use ----
   void BeginFrame();  // sizes the frame buffer to the window or offscreen picture, resets the statistics

@@ -159,8 +159,9 @@ void main() {
   float r = min(vHalf.x, vHalf.y) * 0.35;
   vec2 q = abs(vLocal) - (vHalf - vec2(r));
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  float a = 1.0 - smoothstep(-vSoftness * 0.6, vSoftness, d);
-  a *= a;
+  // Full darkness under the footprint, a gaussian-like fall-off over the softness outside it.
+  float x = max(d, 0.0) / vSoftness;
+  float a = exp(-x * x * 2.5) * (1.0 - smoothstep(0.85, 1.0, x));
   // Multiplied onto the floor: (ZERO, SRC_COLOR) blending.
   fragColour = vec4(vec3(1.0 - vDarkness * a), 1.0);
 }
@@ -183,8 +184,8 @@ void main() {
   vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float((gl_VertexID >> 1) & 1) * 2.0 - 1.0);
   float c = cos(aSpinShape.x), s = sin(aSpinShape.x);
   vec2 r = vec2(corner.x * c - corner.y * s, corner.x * s + corner.y * c);
-  float half = aPositionSize.w * 0.5;
-  vec3 world = aPositionSize.xyz + (uCameraRight * r.x + uCameraUp * r.y) * half;
+  float radius = aPositionSize.w * 0.5;
+  vec3 world = aPositionSize.xyz + (uCameraRight * r.x + uCameraUp * r.y) * radius;
   vLocal = corner;
   vColour = aColour;
   vShape = aSpinShape.y;
