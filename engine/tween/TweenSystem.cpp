@@ -447,7 +447,8 @@ void TweenSystem::MarkKilled(Slot& s) {
 
 void TweenSystem::KillSlot(std::uint32_t index, bool complete) {
   Slot& s = slots_[index];
-  if (!s.used || s.killed) return;
+  if (!s.used || s.killed || s.completing) return;
+  s.completing = true;
   if (complete && LinkAlive(s) && TargetAlive(s)) {
     if (!s.finished) {
       float end = TotalTime(s);
@@ -544,7 +545,6 @@ void TweenSystem::OnLateFrame(World& world) {
 }
 
 void TweenSystem::Advance(float gameDt, float realDt) {
-  advancing_ = true;
   const std::int64_t frame = world_.clock().frameCount;
   // Tweens created by callbacks during this pass are appended and wait for the next frame.
   const std::size_t count = active_.size();
@@ -582,7 +582,6 @@ void TweenSystem::Advance(float gameDt, float realDt) {
     active_[kept++] = index;
   }
   active_.resize(kept);
-  advancing_ = false;
 }
 
 }  // namespace eng

@@ -116,6 +116,7 @@ class TweenSystem final : public WorldSystem {
     bool killed = false;       // to be removed without callbacks
     bool linkExplicit = false;
     bool appliedAtOnce = false;  // duration 0: end value written when created
+    bool completing = false;     // inside Kill(complete): callbacks may not complete it again
     int loops = 1;
     int currentLoop = 0;
     float delay = 0.0f;
@@ -176,7 +177,6 @@ class TweenSystem final : public WorldSystem {
   std::deque<Slot> slots_;  // a deque: slots keep their address while callbacks create tweens
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> active_;  // running top-level slots, in creation order
-  bool advancing_ = false;
 };
 
 }  // namespace eng

@@ -326,10 +326,15 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
   tween::Scale(t, 1.5f, 0.125f).OnComplete(bounce);
   eng::Tween self;
   self = tween::LocalMoveX(t, 1.0f, 1.0f).OnUpdate([&] { self.Kill(); });
+  int completions = 0;
+  eng::Tween finisher;  // completing itself from its own update runs its completion once
+  finisher = tween::LocalMoveY(t, 1.0f, 1.0f).OnUpdate([&] { finisher.Complete(); }).OnComplete([&] { ++completions; });
   world.StepFrames(64);
   EXPECT_EQ(bounces, 3);
   EXPECT_FLOAT_EQ(scale(), 1.0f);
   EXPECT_FALSE(self.IsActive());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(t.localPosition().y, 1.0f);
   EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
