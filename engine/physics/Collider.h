@@ -56,11 +56,9 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
- protected:
-  // Shape changed: the world rebuilds it before the next step or query.
-  void MarkShapeDirty();
-
  private:
+  void Register();
+
   friend class PhysicsWorld;
   friend class PhysicsScene;
   PhysicsWorld* physics_ = nullptr;

@@ -102,6 +102,8 @@ class Rigidbody final : public Component {
  private:
   friend class PhysicsWorld;
   friend class PhysicsScene;
+  void Register();
+  void SettingsChanged();
   PhysicsWorld* physics_ = nullptr;
   BodyRecord* record_ = nullptr;
   float mass_ = 1.0f;
