@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
       for (int k = 0; k < 3; ++k) rgb[i * 3 + k] = rgba.rgba[i * 4 + k];
     const std::filesystem::path png = out / "content-sheet.png";
+    stbi_write_png_compression_level = 9;
     if (stbi_write_png(png.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
       std::fprintf(stderr, "content-preview: cannot write %s\n", png.c_str());
       return 1;

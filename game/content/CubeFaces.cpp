@@ -93,6 +93,32 @@ eng::Image CubeFaces::Face(int skin, int value) const {
   return c.ToImage();
 }
 
+const CubeFaces::Fields& CubeFaces::NoiseFields() const {
+  std::call_once(fieldsOnce_, [this] {
+    const float s = static_cast<float>(size_);
+    const std::size_t n = static_cast<std::size_t>(size_) * size_;
+    fields_.grainFrame.resize(n);
+    fields_.grainInlay.resize(n);
+    fields_.streaks.resize(n);
+    // Stretched rings disturbed by noise, plus fine fibres.
+    auto grain = [&](float u, float v, std::uint32_t seed) {
+      const float warp = Fbm(u * 3.0f, v * 0.7f, seed) * 2.2f;
+      const float ring = 0.5f + 0.5f * std::sin((u * 9.0f + warp * 3.0f + v * 0.8f) * 6.2832f);
+      return Smoothstep(0.15f, 0.95f, ring) * 0.8f + ValueNoise(u * 40.0f, v * 2.5f, seed + 9) * 0.2f;
+    };
+    for (int y = 0; y < size_; ++y) {
+      for (int x = 0; x < size_; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
+        const std::size_t i = static_cast<std::size_t>(y) * size_ + x;
+        fields_.grainFrame[i] = grain(u, v, 17);
+        fields_.grainInlay[i] = grain(v, u, 5);  // the inlay's grain runs across the frame's
+        fields_.streaks[i] = Fbm(u * 2.0f, v * 90.0f, 31) - 0.5f;
+      }
+    }
+  });
+  return fields_;
+}
+
 void CubeFaces::PaintGlossyBase(Canvas& c, const Rgba& color) {
   const Frame f(c);
   const float s = f.s;
@@ -105,14 +131,16 @@ void CubeFaces::PaintGlossyBase(Canvas& c, const Rgba& color) {
   c.Shade([&](float x, float y) { return f.Box(x, y); },
           [&](float x, float y) {
             const float depth = -f.Box(x, y);
+            if (depth >= s * 0.13f) return 1.0f;
             const float rim = 1.0f - Smoothstep(0.0f, s * 0.13f, depth);
             return 1.0f - rim * (0.22f + 0.14f * (y / s));
           });
-  // Thin bright bevel along the upper rim.
-  c.Fill([&](float x, float y) { return sdf::Outline(f.Box(x, y, -s * 0.018f), s * 0.014f); },
+  // Thin bright bevel along the upper rim (it has faded out by 55% of the height).
+  c.Fill(0.0f, 0.0f, s, s * 0.56f, [&](float x, float y) { return sdf::Outline(f.Box(x, y, -s * 0.018f), s * 0.014f); },
          [&](float, float y) { return Rgba{1, 1, 1, 0.55f * (1.0f - Smoothstep(s * 0.1f, s * 0.55f, y))}; });
   // Glossy highlight: the upper cap of the face, fading downwards.
   c.Fill(
+      0.0f, 0.0f, s, s * 0.47f,
       [&](float x, float y) {
         return sdf::Intersect(f.Box(x, y, -s * 0.05f), sdf::Ellipse(x, y, f.cx, s * 0.06f, s * 0.62f, s * 0.40f));
       },
@@ -203,7 +231,7 @@ void CubeFaces::PaintNeon(Canvas& c, int index, const std::string& label) const 
   Mask halo = tube.AlphaMask();
   const Mask core = halo;
   halo.Blur(static_cast<int>(s * 0.03f));
-  c.DrawMask(halo, 1.4f, glow, 0, 0, true);
+  c.DrawMask(halo, 1.0f, glow, 0, 0, true);
   c.DrawMask(core, 1.0f, Lighten(glow, 0.35f));
   // Glowing digits: wide halo, coloured outline, white-hot core.
   TextRenderer::Style style;
@@ -212,8 +240,8 @@ void CubeFaces::PaintNeon(Canvas& c, int index, const std::string& label) const 
   const LabelBox b = FaceLabelBox(s, label.size());
   const TextRenderer::Text t = text_.Fit(label, b.cx, b.cy, b.w * 0.92f, b.h * 0.92f, style);
   Mask textHalo = t.outline;
-  textHalo.Blur(static_cast<int>(s * 0.035f));
-  c.DrawMask(textHalo, 1.5f, glow, 0, 0, true);
+  textHalo.Blur(static_cast<int>(s * 0.03f));
+  c.DrawMask(textHalo, 0.9f, glow, 0, 0, true);
   c.DrawMask(t.outline, 1.0f, glow);
   c.DrawMask(t.fill, 1.0f, Lighten(glow, 0.75f));
 }
@@ -223,21 +251,19 @@ void CubeFaces::PaintWood(Canvas& c, int index, const std::string& label) const 
   const Frame outer(c, 0.0f, 0.1f);
   const float s = outer.s;
   const Rgba woodLight = Rgba::Hex(0xE2B27A), woodDark = Rgba::Hex(0xA8703F);
-  // Grain: stretched rings disturbed by noise.
-  auto grain = [&](float x, float y, std::uint32_t seed) {
-    const float u = x / s, v = y / s;
-    const float warp = Fbm(u * 3.0f, v * 0.7f, seed) * 2.2f;
-    const float ring = 0.5f + 0.5f * std::sin((u * 9.0f + warp * 3.0f + v * 0.8f) * 6.2832f);
-    return Smoothstep(0.15f, 0.95f, ring) * 0.8f + ValueNoise(u * 40.0f, v * 2.5f, seed + 9) * 0.2f;
+  const Fields& fields = NoiseFields();
+  auto at = [&](const std::vector<float>& field, float x, float y) {
+    const int ix = std::clamp(static_cast<int>(x), 0, size_ - 1), iy = std::clamp(static_cast<int>(y), 0, size_ - 1);
+    return field[static_cast<std::size_t>(iy) * size_ + ix];
   };
   c.Fill([&](float x, float y) { return outer.Box(x, y); },
-         [&](float x, float y) { return Mix(woodLight, woodDark, grain(x, y, 17)); });
+         [&](float x, float y) { return Mix(woodLight, woodDark, at(fields.grainFrame, x, y)); });
   // Painted inlay in the value's colour, grain showing through.
   const Frame inlay(c, 0.1f, 0.12f);
   const Rgba paint = index == 15 ? Rgba::Hex(0x3A3550) : Saturate(base, 0.9f);
   c.Fill([&](float x, float y) { return inlay.Box(x, y); },
          [&](float x, float y) {
-           const float g = grain(y, x, 5);
+           const float g = at(fields.grainInlay, x, y);
            return Mix(Lighten(paint, 0.1f), Darken(paint, 0.2f), g * 0.6f + 0.2f * (y / s));
          });
   // Carved groove around the inlay: dark above-left, light below-right.
@@ -266,10 +292,12 @@ void CubeFaces::PaintMetal(Canvas& c, int index, const std::string& label) const
   const Frame f(c, 0.02f, 0.12f);
   const float s = f.s;
   c.Clear(Darken(tint, 0.5f));
+  const Fields& fields = NoiseFields();
   // Brushed plate: fine horizontal streaks and a broad vertical light falloff.
   c.Fill([&](float x, float y) { return f.Box(x, y); },
          [&](float x, float y) {
-           const float streak = Fbm(x / s * 2.0f, y / s * 90.0f, 31) - 0.5f;
+           const int ix = std::clamp(static_cast<int>(x), 0, size_ - 1), iy = std::clamp(static_cast<int>(y), 0, size_ - 1);
+           const float streak = fields.streaks[static_cast<std::size_t>(iy) * size_ + ix];
            const float band = 0.5f + 0.5f * std::cos((y / s - 0.3f) * 3.6f);
            return Mix(Darken(tint, 0.22f), Lighten(tint, 0.32f), std::clamp(band + streak * 0.45f, 0.0f, 1.0f));
          });
@@ -304,24 +332,21 @@ void CubeFaces::PaintGem(Canvas& c, int index, const std::string& label) const {
   const Rgba base = ValueColor(index);
   const Rgba gem = index == 15 ? Rgba::Hex(0x26263F) : Saturate(base, 1.2f);
   const float s = static_cast<float>(size_);
-  const float o = s * 0.02f, i0 = s * 0.2f, i1 = s * 0.8f;
-  // Crown facets around a flat table, each lit differently.
-  using sdf::Vec;
-  const std::array<std::vector<Vec>, 4> facets = {{
-      {{o, o}, {s - o, o}, {i1, i0}, {i0, i0}},          // top
-      {{s - o, o}, {s - o, s - o}, {i1, i1}, {i1, i0}},  // right
-      {{s - o, s - o}, {o, s - o}, {i0, i1}, {i1, i1}},  // bottom
-      {{o, s - o}, {o, o}, {i0, i0}, {i0, i1}},          // left
-  }};
+  const float o = s * 0.02f;
+  // Crown facets around a flat table, each lit differently: the facet of a pixel is the side of the
+  // square it faces, and thin dark seams run along the diagonals.
   const std::array<Rgba, 4> shades = {Lighten(gem, 0.42f), Darken(gem, 0.18f), Darken(gem, 0.42f), Lighten(gem, 0.12f)};
   c.Clear(Darken(gem, 0.6f));
-  for (std::size_t k = 0; k < facets.size(); ++k) {
-    c.Fill([&](float x, float y) { return sdf::Polygon(x, y, facets[k]) + s * 0.004f; },
-           [&](float x, float y) {
-             const float t = Smoothstep(0.0f, s, (x + y) * 0.5f);
-             return Mix(Lighten(shades[k], 0.08f), Darken(shades[k], 0.08f), t);
-           });
-  }
+  const float half = s * 0.5f - o;
+  c.Fill([&](float x, float y) { return sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, half, half, s * 0.01f); },
+         [&](float x, float y) {
+           const float dx = x - s * 0.5f, dy = y - s * 0.5f;
+           const std::size_t k = std::fabs(dy) >= std::fabs(dx) ? (dy < 0 ? 0 : 2) : (dx > 0 ? 1 : 3);
+           const float t = Smoothstep(0.0f, s, (x + y) * 0.5f);
+           const Rgba face = Mix(Lighten(shades[k], 0.08f), Darken(shades[k], 0.08f), t);
+           const float seam = std::fabs(std::fabs(dx) - std::fabs(dy)) * 0.7071f;
+           return Mix(Darken(gem, 0.5f), face, Smoothstep(s * 0.002f, s * 0.008f, seam));
+         });
   // The table with an inner radial glow.
   c.Fill([&](float x, float y) { return sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, s * 0.3f, s * 0.3f, s * 0.03f); },
          [&](float x, float y) {

@@ -6,6 +6,7 @@
 // for a label are public so obstacle faces and icons reuse them.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,17 @@ class CubeFaces {
   void PaintMetal(Canvas& c, int index, const std::string& label) const;
   void PaintGem(Canvas& c, int index, const std::string& label) const;
 
+  // Value-independent noise fields (wood grain, brushed streaks), computed once per size: noise is the
+  // expensive part of those skins and is the same on every face.
+  struct Fields {
+    std::vector<float> grainFrame, grainInlay, streaks;
+  };
+  const Fields& NoiseFields() const;
+
   const TextRenderer& text_;
   int size_;
+  mutable std::once_flag fieldsOnce_;
+  mutable Fields fields_;
 };
 
 }  // namespace game

@@ -145,11 +145,12 @@ Canvas ObstacleFaces::Sealed(int value) const {
   Canvas c(n, n);
   const Rgba col = Mix(Saturate(CubeFaces::ValueColor(CubeFaces::ValueIndex(value)), 0.45f), Rgba::Hex(0x7C8598), 0.45f);
   CubeFaces::PaintGlossyBase(c, col);
-  faces_.PaintLabel(c, std::to_string(value), s * 0.5f, s * 0.42f, s * 0.66f, s * 0.4f, Rgba{1, 1, 1, 1}, Darken(col, 0.6f));
+  // Chains under the number, so the value stays readable; the lock hangs below it.
   const Rgba steel = Rgba::Hex(0xA8B0C0);
-  IconKit::Chain(c, {s * 0.02f, s * 0.06f}, {s * 0.98f, s * 0.94f}, s * 0.13f, steel);
-  IconKit::Chain(c, {s * 0.98f, s * 0.06f}, {s * 0.02f, s * 0.94f}, s * 0.13f, steel);
-  IconKit::Padlock(c, s * 0.5f, s * 0.74f, s * 0.24f);
+  IconKit::Chain(c, {s * 0.02f, s * 0.06f}, {s * 0.98f, s * 0.94f}, s * 0.11f, steel);
+  IconKit::Chain(c, {s * 0.98f, s * 0.06f}, {s * 0.02f, s * 0.94f}, s * 0.11f, steel);
+  faces_.PaintLabel(c, std::to_string(value), s * 0.5f, s * 0.4f, s * 0.68f, s * 0.4f, Rgba{1, 1, 1, 1}, Darken(col, 0.65f), 0.6f);
+  IconKit::Padlock(c, s * 0.5f, s * 0.78f, s * 0.22f);
   return c;
 }
 
