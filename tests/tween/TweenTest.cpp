@@ -167,6 +167,39 @@ TEST_F(TweenTest, SequenceAppendsOneAfterAnother) {
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+TEST_F(TweenTest, SequenceLoopsNestingAndRealTime) {
+  // Restart loops put the steps back where they started; the steps run on the sequence's real-time clock.
+  int ticks = 0, done = 0;
+  auto inner = tween::NewSequence(world);
+  inner.Append(tween::Scale(t, 2.0f, 0.125f).SetEase(Ease::Linear));
+  auto seq = tween::NewSequence(world);
+  seq.Append(tween::LocalMoveX(t, 1.0f, 0.125f).SetEase(Ease::Linear))
+      .AppendCallback([&] { ++ticks; })
+      .Append(inner)
+      .SetLoops(2)
+      .SetRealTime()
+      .OnComplete([&] { ++done; });
+  world.clock().timeScale = 0.0f;
+  world.StepFrames(20);  // loops of 0.25 s; 0.0625 s into the second: x moves again from 0, scale is back to 1
+  EXPECT_FLOAT_EQ(t.localPosition().x, 0.5f);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_EQ(ticks, 1);
+  world.StepFrames(12);
+  EXPECT_EQ(t.localPosition().x, 1.0f);
+  EXPECT_EQ(scale(), 2.0f);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(inner.IsActive());
+
+  // Yoyo plays the timeline back on odd loops and ends where it started after two.
+  auto back = tween::NewSequence(world);
+  back.Append(tween::LocalMoveZ(t, -4.0f, 0.25f).SetEase(Ease::Linear)).SetLoops(2, eng::LoopType::Yoyo).SetRealTime();
+  world.StepFrames(24);
+  EXPECT_FLOAT_EQ(t.localPosition().z, -2.0f);
+  world.StepFrames(8);
+  EXPECT_EQ(t.localPosition().z, 0.0f);
+}
+
 TEST_F(TweenTest, KillWithAndWithoutComplete) {
   int completions = 0;
   auto a = tween::Scale(t, 3.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
