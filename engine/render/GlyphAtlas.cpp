@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -39,9 +38,6 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const FontSettings& settings, std::
     return nullptr;
   }
   atlas->library_ = library;
-  FT_Int spread = kSpread;
-  FT_Property_Set(library, "sdf", "spread", &spread);
-  FT_Property_Set(library, "bsdf", "spread", &spread);
   FT_Face face = nullptr;
   if (FT_New_Face(library, settings.path.c_str(), settings.faceIndex, &face) != 0) {
     *error = "not a readable font: " + settings.path;
@@ -73,20 +69,93 @@ const GlyphInfo& GlyphAtlas::Glyph(char32_t codepoint) {
   return glyphs_.emplace(codepoint, info).first->second;
 }
 
+namespace {
+
+// Squared distance transform of one row or column (Felzenszwalb & Huttenlocher): f holds squared
+// distances to seed points on input (0 on a seed, "infinite" elsewhere) and exact squared distances on
+// output. `d`, `v` and `z` are scratch of at least n, n and n + 1 entries.
+void DistanceTransform1D(float* f, int n, int stride, std::vector<float>& d, std::vector<int>& v,
+                         std::vector<float>& z) {
+  constexpr float kInf = 1e20f;
+  for (int q = 0; q < n; ++q) d[static_cast<std::size_t>(q)] = f[static_cast<std::ptrdiff_t>(q) * stride];
+  auto meet = [&](int q, int r) {  // where the parabolas rooted at q and r intersect
+    return ((d[static_cast<std::size_t>(q)] + static_cast<float>(q * q)) -
+            (d[static_cast<std::size_t>(r)] + static_cast<float>(r * r))) /
+           static_cast<float>(2 * (q - r));
+  };
+  int k = 0;
+  v[0] = 0;
+  z[0] = -kInf;
+  z[1] = kInf;
+  for (int q = 1; q < n; ++q) {
+    float s = meet(q, v[static_cast<std::size_t>(k)]);
+    while (k > 0 && s <= z[static_cast<std::size_t>(k)]) {
+      --k;
+      s = meet(q, v[static_cast<std::size_t>(k)]);
+    }
+    ++k;
+    v[static_cast<std::size_t>(k)] = q;
+    z[static_cast<std::size_t>(k)] = s;
+    z[static_cast<std::size_t>(k) + 1] = kInf;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[static_cast<std::size_t>(k) + 1] < static_cast<float>(q)) ++k;
+    const int r = v[static_cast<std::size_t>(k)];
+    f[static_cast<std::ptrdiff_t>(q) * stride] = static_cast<float>((q - r) * (q - r)) + d[static_cast<std::size_t>(r)];
+  }
+}
+
+void DistanceTransform2D(std::vector<float>& grid, int w, int h) {
+  const int n = std::max(w, h);
+  std::vector<float> d(static_cast<std::size_t>(n));
+  std::vector<int> v(static_cast<std::size_t>(n));
+  std::vector<float> z(static_cast<std::size_t>(n) + 1);
+  for (int x = 0; x < w; ++x) DistanceTransform1D(&grid[static_cast<std::size_t>(x)], h, w, d, v, z);
+  for (int y = 0; y < h; ++y) DistanceTransform1D(&grid[static_cast<std::size_t>(y) * w], w, 1, d, v, z);
+}
+
+}  // namespace
+
 bool GlyphAtlas::Rasterise(char32_t codepoint, GlyphInfo* info) {
   FT_Face face = Face(face_);
   const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
   info->advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
   if (face->glyph->outline.n_points == 0) return true;  // space-like: advance only
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
+  // Anti-aliased coverage first, then the distance field from it. (FreeType's own SDF renderer gives the
+  // same picture but takes milliseconds per CJK glyph; this takes a few microseconds.)
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     spdlog::warn("render: glyph U+{:04X} could not be rasterised", static_cast<unsigned>(codepoint));
     return false;
   }
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  const int w = static_cast<int>(bitmap.width);
-  const int h = static_cast<int>(bitmap.rows);
-  if (w <= 0 || h <= 0) return true;
+  const int bw = static_cast<int>(bitmap.width);
+  const int bh = static_cast<int>(bitmap.rows);
+  if (bw <= 0 || bh <= 0) return true;
+  const int w = bw + 2 * kSpread;
+  const int h = bh + 2 * kSpread;
+  constexpr float kInf = 1e20f;
+  std::vector<float> outside(static_cast<std::size_t>(w) * h, kInf);  // squared distance to ink
+  std::vector<float> inside(static_cast<std::size_t>(w) * h, 0.0f);   // squared distance to blank
+  for (int y = 0; y < bh; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    for (int x = 0; x < bw; ++x) {
+      const float a = static_cast<float>(row[x]) / 255.0f;
+      const std::size_t i = static_cast<std::size_t>(y + kSpread) * w + static_cast<std::size_t>(x + kSpread);
+      if (a >= 1.0f) {
+        outside[i] = 0.0f;
+        inside[i] = kInf;
+      } else if (a > 0.0f) {
+        // Partly covered: the outline crosses this pixel about (0.5 − a) from its centre.
+        const float o = std::max(0.0f, 0.5f - a), n = std::max(0.0f, a - 0.5f);
+        outside[i] = o * o;
+        inside[i] = n * n;
+      }
+    }
+  }
+  DistanceTransform2D(outside, w, h);
+  DistanceTransform2D(inside, w, h);
   glm::ivec2 pos;
   if (!Reserve(w, h, &pos)) {
     spdlog::error("render: glyph atlas is full ({} glyphs); U+{:04X} is not shown", glyphs_.size(),
@@ -94,12 +163,18 @@ bool GlyphAtlas::Rasterise(char32_t codepoint, GlyphInfo* info) {
     return false;
   }
   for (int y = 0; y < h; ++y) {
-    const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    std::memcpy(&pixels_[static_cast<std::size_t>(pos.y + y) * atlasSize_ + pos.x], src, static_cast<std::size_t>(w));
+    std::uint8_t* dst = &pixels_[static_cast<std::size_t>(pos.y + y) * atlasSize_ + pos.x];
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      const float distance = std::sqrt(outside[i]) - std::sqrt(inside[i]);  // > 0 outside the outline
+      const float value = std::clamp(0.5f - distance / (2.0f * kSpread), 0.0f, 1.0f);
+      dst[x] = static_cast<std::uint8_t>(std::lround(value * 255.0f));
+    }
   }
   info->valid = true;
   info->size = {static_cast<float>(w), static_cast<float>(h)};
-  info->offset = {static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top - h)};
+  info->offset = {static_cast<float>(face->glyph->bitmap_left - kSpread),
+                  static_cast<float>(face->glyph->bitmap_top + kSpread - h)};
   info->atlasPos = pos;
   dirty_ = true;
   return true;
