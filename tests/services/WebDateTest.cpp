@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <thread>
+
+#include "tests/store/TempDir.h"
 
 #include "tests/services/LoopbackHttpServer.h"
 
@@ -155,6 +161,49 @@ TEST_F(WebDateFetch, FailuresAreReportedNotThrown) {
     EXPECT_EQ(result.status, WebDateResult::Status::kFailed) << url;
     EXPECT_FALSE(result.error.empty()) << url;
   }
+}
+
+// TLS is verified: a server on loopback with a self-signed certificate (openssl s_server, which would
+// answer without a Date header) is refused before any response is read.
+TEST_F(WebDateFetch, UntrustedCertificateIsRefused) {
+  if (std::system("openssl version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+  TempDir dir;
+  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key +
+                           " -out " + cert + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  int port = 0;
+  {
+    LoopbackHttpServer probe("x");  // borrow a free port
+    port = probe.port();
+  }
+  pid_t server = fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    const std::string accept = "127.0.0.1:" + std::to_string(port);
+    execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-key", key.c_str(),
+           "-cert", cert.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until it listens (plain TCP connects), at most about 5 s.
+  bool listening = false;
+  for (int i = 0; i < 100 && !listening; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    listening = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    if (!listening) std::this_thread::sleep_for(milliseconds(50));
+  }
+  WebDateResult result;
+  if (listening) result = Fetch("https://127.0.0.1:" + std::to_string(port) + "/");
+  kill(server, SIGKILL);
+  waitpid(server, nullptr, 0);
+  ASSERT_TRUE(listening) << "openssl s_server did not start";
+  EXPECT_EQ(result.status, WebDateResult::Status::kFailed) << "a response was read through an untrusted certificate";
+  EXPECT_NE(result.error.find("certificate"), std::string::npos) << result.error;
 }
 
 }  // namespace
