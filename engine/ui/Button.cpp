@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

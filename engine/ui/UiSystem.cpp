@@ -20,13 +20,8 @@ namespace eng {
 
 UiSystem::UiSystem(World& world) : world_(world) {}
 
-UiSystem::~UiSystem() {
-  DetachRenderer();
-  if (auto* input = world_.GetSystem<InputSystem>()) {
-    input->SetUiHitTester({});
-    input->SetUiObjectLocator({});
-  }
-}
+// The input system's hooks point here; both die with the world, the input system (added first) first.
+UiSystem::~UiSystem() { DetachRenderer(); }
 
 UiSystem& UiSystem::Of(World& world) {
   if (auto* s = world.GetSystem<UiSystem>()) return *s;
