@@ -288,7 +288,7 @@ void CubeFaces::PaintWood(Canvas& c, int index, const std::string& label) const 
 
 void CubeFaces::PaintMetal(Canvas& c, int index, const std::string& label) const {
   const Rgba base = ValueColor(index);
-  const Rgba tint = index == 15 ? Rgba::Hex(0x4A4D60) : Mix(Rgba::Hex(0xC9CED8), base, 0.5f);
+  const Rgba tint = index == 15 ? Rgba::Hex(0x4A4D60) : Mix(Rgba::Hex(0xB4BAC6), base, 0.42f);
   const Frame f(c, 0.02f, 0.12f);
   const float s = f.s;
   c.Clear(Darken(tint, 0.5f));
@@ -299,8 +299,11 @@ void CubeFaces::PaintMetal(Canvas& c, int index, const std::string& label) const
            const int ix = std::clamp(static_cast<int>(x), 0, size_ - 1), iy = std::clamp(static_cast<int>(y), 0, size_ - 1);
            const float streak = fields.streaks[static_cast<std::size_t>(iy) * size_ + ix];
            const float band = 0.5f + 0.5f * std::cos((y / s - 0.3f) * 3.6f);
-           return Mix(Darken(tint, 0.22f), Lighten(tint, 0.32f), std::clamp(band + streak * 0.45f, 0.0f, 1.0f));
+           return Mix(Darken(tint, 0.3f), Lighten(tint, 0.42f), std::clamp(band + streak * 0.45f, 0.0f, 1.0f));
          });
+  // A polished diagonal sheen across the plate.
+  c.Fill([&](float x, float y) { return sdf::Intersect(std::fabs((x - s * 0.62f) - (y - s * 0.3f) * 0.6f) - s * 0.07f, f.Box(x, y, -s * 0.05f)); },
+         [](float, float) { return Rgba{1, 1, 1, 0.16f}; });
   // Bevel: light from the top-left.
   c.Fill([&](float x, float y) { return sdf::Outline(f.Box(x, y, -s * 0.03f), s * 0.05f); },
          [&](float x, float y) {

@@ -506,17 +506,18 @@ eng::AudioClip Failed(int rate) {
     const bool last = i + 1 == notes.size();
     Horn(t, 0.26 * static_cast<double>(i), MidiHz(notes[i] - 12), last ? 0.75 : 0.2, 0.5f, 0.0f, last ? 0.018 : 0.0);
   }
-  Bass(t, 0.78, MidiHz(40), 0.6, 0.25f);
+  Bass(t, 0.78, MidiHz(40), 0.6, 0.12f);
   Reverb(rate, 0.78f, 0.45f).Apply(t, 0.3f);
-  return Finish("failed", t, 0.6f);
+  // Long sustained notes: a lower peak keeps it as loud to the ear as the short effects.
+  return Finish("failed", t, 0.42f);
 }
 
 eng::AudioClip BombExplosion(int rate) {
   Track t(rate, 1.7);
   // A deep falling thump, a roar of noise closing down from bright to dull, and sparse crackles.
-  Kick(t, 0.0, 1.0f, 130.0, 34.0, 0.28);
-  FilteredNoise(t, 0.0, 1.1f, -0.15f, {.fromHz = 5000, .toHz = 160, .sweep = 0.18, .q = 0.8, .attack = 0.002, .decay = 0.32, .seconds = 1.6, .mode = 0, .seed = 11});
-  FilteredNoise(t, 0.0, 1.1f, 0.15f, {.fromHz = 4200, .toHz = 140, .sweep = 0.2, .q = 0.8, .attack = 0.002, .decay = 0.3, .seconds = 1.6, .mode = 0, .seed = 12});
+  Kick(t, 0.0, 0.8f, 130.0, 34.0, 0.28);
+  FilteredNoise(t, 0.0, 1.1f, -0.15f, {.fromHz = 5000, .toHz = 280, .sweep = 0.3, .q = 0.8, .attack = 0.002, .decay = 0.32, .seconds = 1.6, .mode = 0, .seed = 11});
+  FilteredNoise(t, 0.0, 1.1f, 0.15f, {.fromHz = 4200, .toHz = 240, .sweep = 0.32, .q = 0.8, .attack = 0.002, .decay = 0.3, .seconds = 1.6, .mode = 0, .seed = 12});
   Noise dice(99);
   for (int i = 0; i < 14; ++i) {
     const double at = 0.02 + 0.6 * std::pow((dice.Next() + 1.0) * 0.5, 1.6);
@@ -568,12 +569,12 @@ eng::AudioClip Music(int rate) {
                     Bell(solo, 0.0, MidiHz(c.arp[i]), 1.0f, 0.0f, {.decay = 0.2, .brightness = 1.6, .partial4 = 0.12});
                   });
     }
-    Bass(t, at, MidiHz(c.bass + 12), kBeat * 1.4, 0.3f);
-    Bass(t, at + kBeat * 2.0, MidiHz(c.bass + 12), kBeat * 0.9, 0.26f);
-    Bass(t, at + kBeat * 3.5, MidiHz(c.bass + 19), kBeat * 0.4, 0.22f);
+    Bass(t, at, MidiHz(c.bass + 12), kBeat * 1.4, 0.2f);
+    Bass(t, at + kBeat * 2.0, MidiHz(c.bass + 12), kBeat * 0.9, 0.17f);
+    Bass(t, at + kBeat * 3.5, MidiHz(c.bass + 19), kBeat * 0.4, 0.15f);
     for (int beat = 0; beat < 4; ++beat) {
       const double b = at + kBeat * beat;
-      if (beat % 2 == 0) drums.Add(t, 0, 1.0, b, 0.34f, 0.0f, [](Track& solo) { Kick(solo, 0.0, 1.0f); });
+      if (beat % 2 == 0) drums.Add(t, 0, 1.0, b, 0.26f, 0.0f, [](Track& solo) { Kick(solo, 0.0, 1.0f); });
       if (beat % 2 == 1) {
         FilteredNoise(t, b, 0.16f, 0.1f, {.fromHz = 1800, .toHz = 1800, .q = 1.6, .attack = 0.001, .decay = 0.035, .seconds = 0.2, .mode = 1, .seed = static_cast<std::uint32_t>(20 + bar * 4 + beat)});
       }
