@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -302,19 +303,41 @@ TEST(SettingsStoreFile, CorruptFileLeavesNoStaleLogBehind) {
   EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("gold"), 1);
 }
 
-TEST(SettingsStoreFile, WriteProtectedFileIsCopiedIntoAFreshStore) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root ignores file permissions";
-  }
+// Returns "" when a write-protected store is moved aside and its values carried into a fresh one.
+std::string WriteProtectedScenario() {
   TempDir dir;
+  if (dir.path().empty()) return "no temp folder";
   const auto path = dir / "settings.sqlite";
   SettingsStore::OpenFile(path)->SetInt("gold", 321);
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   auto store = SettingsStore::OpenFile(path);
-  EXPECT_EQ(store->GetInt("gold"), 321);
+  if (store->GetInt("gold") != 321) return "value not carried over";
   store->SetInt("gold", 322);
-  EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("gold"), 322);
-  EXPECT_EQ(MovedAside(path).size(), 1u);
+  store.reset();
+  if (SettingsStore::OpenFile(path)->GetInt("gold") != 322) return "fresh store does not persist";
+  if (MovedAside(path).size() != 1u) return "protected file not moved aside";
+  return "";
+}
+
+TEST(SettingsStoreFile, WriteProtectedFileIsCopiedIntoAFreshStore) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(WriteProtectedScenario(), "");
+    return;
+  }
+  // Root ignores file permissions, so the scenario runs in a child that has given them up.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const std::string error = WriteProtectedScenario();
+    if (!error.empty()) std::fprintf(stderr, "write-protected store: %s\n", error.c_str());
+    _exit(error.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop root rights here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's message above";
 }
 
 // No folder can be made for the file (a plain file sits where the folder should be): the run goes on
