@@ -54,16 +54,36 @@ void InputSystem::NewFrame(double unscaledTime) {
   BeginStateFrame();
   // Each device keeps its own order: once one of its events has to wait, all its later ones wait too;
   // the other devices go on.
-  std::array<bool, 3> blocked{};
+  frameEvents_.swap(queue_);
+  queue_.clear();
   carry_.clear();
-  for (const Event& e : queue_) {
+  std::array<bool, 3> blocked{};
+  for (std::size_t i = 0; i < frameEvents_.size(); ++i) {
+    const Event e = frameEvents_[i];
     const auto device = static_cast<std::size_t>(DeviceOf(e));
     if (blocked[device] || !Apply(e)) {
       blocked[device] = true;
       carry_.push_back(e);
     }
   }
+  // Anything pushed by a hook while the frame's events were applied comes after the held-back ones.
+  carry_.insert(carry_.end(), queue_.begin(), queue_.end());
   queue_.swap(carry_);
+  frameEvents_.clear();
+}
+
+void InputSystem::ReleaseAll() {
+  for (int b = 0; b < Input::kMouseButtons; ++b) {
+    if (state_.mouseHeld_[static_cast<std::size_t>(b)]) PushMouseButton(b, false, state_.mousePosition_);
+  }
+  for (std::size_t k = 1; k < state_.keyHeld_.size(); ++k) {
+    if (state_.keyHeld_[k]) PushKey(static_cast<Key>(k), false);
+  }
+  for (const Touch& t : state_.touches_) {
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+      PushTouch(t.fingerId, TouchPhase::Canceled, t.position);
+    }
+  }
 }
 
 void InputSystem::BeginStateFrame() {

@@ -48,6 +48,9 @@ class InputSystem final : public WorldSystem {
   void PushTouch(int fingerId, TouchPhase phase, glm::vec2 pos);
   void PushKey(Key key, bool down);
   std::size_t pendingEventCount() const { return queue_.size(); }
+  // The app lost focus or went to the background: every held button and key is released and every touch
+  // cancelled in the next frame, so nothing stays stuck down.
+  void ReleaseAll();
 
   // UI hooks (installed by the UI layer; empty functions uninstall them).
   void SetUiHitTester(HitTester fn);
@@ -94,7 +97,10 @@ class InputSystem final : public WorldSystem {
 
   Input state_;
   std::vector<Event> queue_;
-  std::vector<Event> carry_;  // events held back to the next frame (kept to reuse its memory)
+  // The frame's events while they are applied, and those held back to the next frame (members, so that
+  // their memory is reused from frame to frame).
+  std::vector<Event> frameEvents_;
+  std::vector<Event> carry_;
   // What changed in the current frame, to hold back a second transition.
   std::array<bool, Input::kMouseButtons> mouseChanged_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyChanged_{};

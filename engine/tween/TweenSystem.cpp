@@ -348,9 +348,9 @@ void TweenSystem::ApplyProgress(Slot& s, float progress) {
 
 // ---- playing ----
 
-bool TweenSystem::Goto(std::uint32_t index, float t, bool forward) {
+bool TweenSystem::Goto(std::uint32_t index, double t, bool forward) {
   Slot& s = slots_[index];
-  if (t < s.delay) {
+  if (t < static_cast<double>(s.delay)) {
     // Before its slot in a sequence: a step already played is put back to where it started.
     if (s.started) {
       if (s.kind == Kind::Sequence) RewindChildren(s); else Write(s, s.from);
@@ -359,21 +359,22 @@ bool TweenSystem::Goto(std::uint32_t index, float t, bool forward) {
   }
   if (!s.started) Start(s);
   const float d = s.kind == Kind::Sequence ? s.seqDuration : s.duration;
-  const float u = t - s.delay;
+  const double u = t - static_cast<double>(s.delay);
   bool done = false;
-  int loop = 0;
+  std::int64_t loop = 0;
   float pos = 0.0f;
   if (d <= 0.0f) {
     done = true;
     pos = d;
-  } else if (s.loops >= 0 && u >= d * static_cast<float>(s.loops)) {
+  } else if (s.loops >= 0 && u >= static_cast<double>(d) * s.loops) {
     done = true;
     loop = s.loops - 1;
     pos = d;
   } else {
-    loop = static_cast<int>(std::floor(u / d));
-    if (s.loops >= 0) loop = std::min(loop, s.loops - 1);
-    pos = std::clamp(u - d * static_cast<float>(loop), 0.0f, d);
+    const double loops = std::floor(u / d);
+    loop = static_cast<std::int64_t>(loops);
+    if (s.loops >= 0) loop = std::min<std::int64_t>(loop, s.loops - 1);
+    pos = std::clamp(static_cast<float>(u - static_cast<double>(d) * loops), 0.0f, d);
   }
   if (loop != s.currentLoop) OnLoopChange(s, loop);
   const bool backward = s.loopType == LoopType::Yoyo && (loop % 2) == 1;
@@ -387,7 +388,7 @@ bool TweenSystem::Goto(std::uint32_t index, float t, bool forward) {
   return done;
 }
 
-void TweenSystem::OnLoopChange(Slot& s, int loop) {
+void TweenSystem::OnLoopChange(Slot& s, std::int64_t loop) {
   s.currentLoop = loop;
   if (s.kind != Kind::Sequence) return;
   for (SeqItem& item : s.items) item.fired = false;
@@ -423,7 +424,7 @@ void TweenSystem::GotoSequence(Slot& s, float position, bool forward) {
     }
     Slot* c = Get(item.child, item.childGeneration);
     if (!c || !TargetAlive(*c) || !LinkAlive(*c)) continue;  // its object is gone: skipped
-    const bool childDone = Goto(item.child, position - item.at, forward);
+    const bool childDone = Goto(item.child, static_cast<double>(position) - item.at, forward);
     if (childDone && forward && !item.fired) {
       item.fired = true;
       Slot& cs = slots_[item.child];
@@ -451,10 +452,10 @@ void TweenSystem::KillSlot(std::uint32_t index, bool complete) {
   s.completing = true;
   if (complete && LinkAlive(s) && TargetAlive(s)) {
     if (!s.finished) {
-      float end = TotalTime(s);
+      double end = TotalTime(s);
       if (!std::isfinite(end)) {
-        const float d = s.kind == Kind::Sequence ? s.seqDuration : s.duration;
-        end = s.delay + d * static_cast<float>(s.currentLoop + 1);
+        const double d = s.kind == Kind::Sequence ? s.seqDuration : s.duration;
+        end = s.delay + d * (static_cast<double>(s.currentLoop) + 1.0);
       }
       Goto(index, end, true);
     }
@@ -514,18 +515,21 @@ int TweenSystem::KillAll(bool complete) {
   return n;
 }
 
+bool TweenSystem::Tweens(const Slot& s, ObjectRef target) const {
+  if (s.target == target || s.link == target) return true;
+  for (const SeqItem& item : s.items) {
+    const Slot* c = Get(item.child, item.childGeneration);
+    if (c && Tweens(*c, target)) return true;
+  }
+  return false;
+}
+
 bool TweenSystem::IsTweening(ObjectRef target) const {
   if (target.Id().IsNull()) return false;
   for (std::uint32_t index : active_) {
     const Slot& s = slots_[index];
     if (!s.used || s.killed || s.finished || s.parent != kNone) continue;
-    if (s.target == target || s.link == target) return true;
-    if (s.kind == Kind::Sequence) {
-      for (const SeqItem& item : s.items) {
-        const Slot* c = Get(item.child, item.childGeneration);
-        if (c && c->target == target) return true;
-      }
-    }
+    if (Tweens(s, target)) return true;
   }
   return false;
 }

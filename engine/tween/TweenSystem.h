@@ -100,6 +100,7 @@ class TweenSystem final : public WorldSystem {
     bool fired = false;                  // callback run / child completion handled in this loop
   };
 
+  // Fields read on every advance come first, so that a running tween touches two cache lines.
   struct Slot {
     std::uint32_t generation = 1;
     bool used = false;
@@ -117,22 +118,23 @@ class TweenSystem final : public WorldSystem {
     bool linkExplicit = false;
     bool appliedAtOnce = false;  // duration 0: end value written when created
     bool completing = false;     // inside Kill(complete): callbacks may not complete it again
+    std::uint32_t parent = kNone;  // owning sequence
     int loops = 1;
-    int currentLoop = 0;
     float delay = 0.0f;
     float duration = 0.0f;
-    float elapsed = 0.0f;      // time since creation (delay included)
+    std::int64_t currentLoop = 0;
+    double elapsed = 0.0;      // time since creation (delay included); double: endless loops run for hours
     std::int64_t createdFrame = 0;
-    std::uint32_t parent = kNone;  // owning sequence
     ObjectRef target;
     ObjectRef link;
     glm::vec4 from{0.0f};
-    glm::vec4 to{0.0f};
     glm::vec4 endValue{0.0f};  // `to`, made absolute when the tween starts
+    std::function<void()> onUpdate;
+    // Read when the tween starts, ends, or goes through a getter and a setter.
+    glm::vec4 to{0.0f};
     Getter get;
     Setter set;
     std::function<void()> onComplete;
-    std::function<void()> onUpdate;
     std::vector<SeqItem> items;  // sequences only, ordered by time
     float seqDuration = 0.0f;
     float lastPlaced = 0.0f;     // start of the most recently placed tween (Join)
@@ -164,13 +166,14 @@ class TweenSystem final : public WorldSystem {
   glm::vec4 Read(const Slot& s) const;
   // Moves slot s to time t since its start (delay included). forward: time runs forward (callbacks fire).
   // Returns true when t is at or past its end.
-  bool Goto(std::uint32_t index, float t, bool forward);
+  bool Goto(std::uint32_t index, double t, bool forward);
   void GotoSequence(Slot& s, float position, bool forward);
-  void OnLoopChange(Slot& s, int loop);
+  void OnLoopChange(Slot& s, std::int64_t loop);
   void RewindChildren(Slot& s);
   void RunComplete(Slot& s);
   void MarkKilled(Slot& s);  // the slot and, for a sequence, its tweens
   int KillMatching(Slot& s, ObjectRef target, bool complete);
+  bool Tweens(const Slot& s, ObjectRef target) const;  // s or one of its steps animates target
 
   World& world_;
   Ease defaultEase_ = Ease::OutQuad;

@@ -140,6 +140,22 @@ TEST_F(InputTest, PressesSetAndClearTheSelectedElement) {
   EXPECT_FALSE(in.selectedElement());  // a destroyed element reads empty at once
 }
 
+TEST_F(InputTest, ReleaseAllLetsGoOfEverythingHeld) {
+  input.PushMouseButton(1, true, {3, 4});
+  input.PushKey(Key::LeftShift, true);
+  input.PushTouch(4, TouchPhase::Began, {9, 9});
+  world.Step();
+  input.ReleaseAll();  // focus lost
+  world.Step();
+  EXPECT_TRUE(in.GetMouseButtonUp(1));
+  EXPECT_TRUE(in.GetKeyUp(Key::LeftShift));
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+  world.Step();
+  EXPECT_FALSE(in.GetMouseButton(1));
+  EXPECT_FALSE(in.GetKey(Key::LeftShift));
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST_F(InputTest, MouseMirroredAsTouch) {
   input.SetMirrorMouseAsTouch(true);
   input.PushMouseButton(0, true, {10, 10});
