@@ -142,19 +142,26 @@ bool InputSystem::ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
   auto& touches = state_.touches_;
   auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   const bool changed = std::find(touchesChanged_.begin(), touchesChanged_.end(), fingerId) != touchesChanged_.end();
+  const bool mirror = mirrorTouch_ && fingerId != Input::kMouseFingerId;
   switch (phase) {
-    case TouchPhase::Began:
+    case TouchPhase::Began: {
       if (changed) return false;
       if (it != touches.end()) {
         // The finger is still down: its end was never reported. End it now and begin anew next frame.
-        it->phase = TouchPhase::Canceled;
-        touchesChanged_.push_back(fingerId);
+        ApplyTouch(fingerId, TouchPhase::Canceled, it->position);
         return false;
       }
+      const bool drivesMouse = mirror && !primaryFinger_;
+      if (drivesMouse && mouseChanged_[0]) return false;
       touches.push_back(Touch{fingerId, pos, glm::vec2(0.0f), pos, TouchPhase::Began});
       touchesChanged_.push_back(fingerId);
       OnPress(pos);
+      if (drivesMouse) {
+        primaryFinger_ = fingerId;
+        SetMouseFromTouch(true, pos);
+      }
       return true;
+    }
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
       if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) return true;
@@ -162,19 +169,35 @@ bool InputSystem::ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
         it->deltaPosition += pos - it->position;
         it->position = pos;
         if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
+        if (mirror && primaryFinger_ == fingerId) state_.mousePosition_ = pos;
       }
       return true;
     case TouchPhase::Ended:
-    case TouchPhase::Canceled:
+    case TouchPhase::Canceled: {
       if (it == touches.end()) return true;  // an end for a finger that never began
       if (changed) return false;
+      const bool drivesMouse = mirror && primaryFinger_ == fingerId;
+      if (drivesMouse && mouseChanged_[0]) return false;
       it->deltaPosition += pos - it->position;
       it->position = pos;
       it->phase = phase;
       touchesChanged_.push_back(fingerId);
+      if (drivesMouse) {
+        primaryFinger_.reset();
+        SetMouseFromTouch(false, pos);
+      }
       return true;
+    }
   }
   return true;
+}
+
+void InputSystem::SetMouseFromTouch(bool down, glm::vec2 pos) {
+  state_.mousePosition_ = pos;
+  if (state_.mouseHeld_[0] == down) return;
+  mouseChanged_[0] = true;
+  state_.mouseHeld_[0] = down;
+  (down ? state_.mouseDown_ : state_.mouseUp_)[0] = true;
 }
 
 bool InputSystem::ApplyKey(const Event& e) {

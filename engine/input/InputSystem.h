@@ -63,6 +63,11 @@ class InputSystem final : public WorldSystem {
   // default: the game reads the mouse and the touches separately.
   void SetMirrorMouseAsTouch(bool on) { mirrorMouse_ = on; }
   bool mirrorMouseAsTouch() const { return mirrorMouse_; }
+  // When on, the first finger down is also reported as mouse button 0 and the mouse position, as a phone
+  // does. Off by default (SDL already turns touches into mouse events for the window layer); headless runs
+  // that drive touches turn it on to behave like a phone.
+  void SetMirrorTouchAsMouse(bool on) { mirrorTouch_ = on; }
+  bool mirrorTouchAsMouse() const { return mirrorTouch_; }
 
   // A timed list of events to play. Its times are the world's real (unscaled) time, in seconds since the
   // world started; an event is fed in the first frame whose time has reached it. Replaces any script
@@ -94,6 +99,7 @@ class InputSystem final : public WorldSystem {
   bool ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 pos);
   bool ApplyKey(const Event& e);
   void OnPress(glm::vec2 pos);
+  void SetMouseFromTouch(bool down, glm::vec2 pos);
 
   Input state_;
   std::vector<Event> queue_;
@@ -109,6 +115,8 @@ class InputSystem final : public WorldSystem {
   ObjectLocator locator_;
   std::optional<InputScript> script_;
   bool mirrorMouse_ = false;
+  bool mirrorTouch_ = false;
+  std::optional<int> primaryFinger_;  // the finger that drives the mouse while touches are mirrored
 };
 
 }  // namespace eng

@@ -172,6 +172,29 @@ TEST_F(InputTest, MouseMirroredAsTouch) {
   EXPECT_TRUE(in.GetMouseButtonUp(0));
 }
 
+TEST_F(InputTest, FirstTouchMirroredAsMouseLikeAPhone) {
+  input.SetMirrorTouchAsMouse(true);
+  std::vector<std::string> mouse;
+  auto record = [&] {
+    world.Step();
+    mouse.push_back(Mouse() + " " + std::to_string(int(in.mousePosition().x)));
+  };
+  input.PushTouch(0, TouchPhase::Began, {100, 50});
+  record();
+  input.PushTouch(1, TouchPhase::Began, {900, 50});  // a second finger does not drive the mouse
+  input.PushTouch(0, TouchPhase::Moved, {160, 50});
+  record();
+  input.PushTouch(1, TouchPhase::Ended, {900, 50});
+  record();
+  input.PushTouch(0, TouchPhase::Canceled, {170, 50});
+  record();
+  input.PushTouch(1, TouchPhase::Began, {300, 50});  // now the first finger down: a tap in one frame
+  input.PushTouch(1, TouchPhase::Ended, {300, 50});
+  record();
+  record();
+  EXPECT_EQ(mouse, (std::vector<std::string>{"DH 100", "H 160", "H 160", "U 170", "DH 300", "U 300"}));
+}
+
 TEST_F(InputTest, ScriptEventsLandInTheFramesTheirTimesComeDue) {
   eng::GameObject& button = world.CreateObject("ShopBtn");
   input.SetUiHitTester([&](glm::vec2 p) { return p == glm::vec2(900, 2000) ? eng::ObjectRef(button) : eng::ObjectRef(); });
