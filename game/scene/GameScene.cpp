@@ -1,0 +1,286 @@
+#include "game/scene/GameScene.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/app/AdFunctionScript.h"
+#include "game/app/AudioManager.h"
+#include "game/app/DesSelf.h"
+#include "game/app/Device.h"
+#include "game/app/EffectManager.h"
+#include "game/app/FPSDisplay.h"
+#include "game/app/ModeManager.h"
+#include "game/app/UIManager.h"
+#include "game/app/WhichIsBatter.h"
+#include "game/core/CellBox.h"
+#include "game/core/GameManager.h"
+#include "game/core/Look.h"
+#include "game/core/PlayCamera.h"
+#include "game/core/TextLabel.h"
+#include "game/core/Wobble.h"
+#include "game/level/HighLightTarget.h"
+#include "game/meta/ShopManager.h"
+#include "game/props/PropManager.h"
+
+namespace game {
+
+namespace {
+
+using eng::GameObject;
+using eng::Transform;
+using eng::World;
+
+GameObject& MakeObject(World& w, const char* name, Transform* parent, glm::vec3 pos = glm::vec3(0.0f)) {
+  GameObject& o = w.CreateObject(name, parent);
+  o.transform().SetLocalPosition(pos);
+  return o;
+}
+
+// A static solid box of the lane.
+GameObject& MakeSolid(World& w, const char* name, Transform* parent, glm::vec3 center, glm::vec3 size,
+                      const eng::PhysicsMaterial& material, const char* look) {
+  GameObject& o = MakeObject(w, name, parent, center);
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize(size);
+  box.SetMaterial(material);
+  if (look) o.AddComponent<Look>().material = look;
+  return o;
+}
+
+eng::Ref<TextLabel> MakeText(World& w, const char* name, Transform* canvas, const char* text = "") {
+  GameObject& o = MakeObject(w, name, canvas);
+  auto& t = o.AddComponent<TextLabel>();
+  t.text = text;
+  return eng::Ref<TextLabel>(&t);
+}
+
+GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const char* quality, bool wobble) {
+  const auto& p = s.physics;
+  GameObject& o = w.CreateObject("CellBox", parent);
+  o.SetTag("2");
+  auto& body = o.AddComponent<eng::Rigidbody>();
+  body.SetMass(p.cubeMass);
+  body.SetDrag(p.cubeDrag);
+  body.SetAngularDrag(p.cubeAngularDrag);
+  body.SetMaxAngularVelocity(p.cubeMaxAngularVelocity);
+  if (p.continuous) body.SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);
+  eng::PhysicsMaterial m;
+  m.friction = p.cubeFriction;
+  m.bounciness = p.cubeBounciness;
+  auto& solid = o.AddComponent<eng::BoxCollider>();
+  solid.SetMaterial(m);
+  auto& trigger = o.AddComponent<eng::BoxCollider>();
+  trigger.SetIsTrigger(true);
+  trigger.SetSize(glm::vec3(1.0f + p.triggerMargin));
+  o.AddComponent<Look>().material = std::string("Cube_") + quality;
+  if (wobble) o.AddComponent<Wobble>();
+  o.AddComponent<CellBox>();
+  return o;
+}
+
+GameObject& MakeEffect(World& w, Transform* parent, const char* name) {
+  GameObject& o = w.CreateObject(name, parent);
+  o.AddComponent<Look>().material = name;
+  o.AddComponent<DesSelf>();
+  return o;
+}
+
+void RegisterTemplates(World& w, const SceneSettings& s) {
+  w.RegisterTemplate(GameScene::kCubeHigh, [s](World& world, Transform* parent) -> GameObject& {
+    return MakeCube(world, parent, s, "High", true);
+  });
+  w.RegisterTemplate(GameScene::kCubeMid, [s](World& world, Transform* parent) -> GameObject& {
+    return MakeCube(world, parent, s, "Mid", true);
+  });
+  w.RegisterTemplate(GameScene::kCubeLow, [s](World& world, Transform* parent) -> GameObject& {
+    return MakeCube(world, parent, s, "Low", false);
+  });
+  w.RegisterTemplate(GameScene::kCubeVeryLow, [s](World& world, Transform* parent) -> GameObject& {
+    return MakeCube(world, parent, s, "VeryLow", false);
+  });
+  w.RegisterTemplate(GameScene::kCubePreview, [](World& world, Transform* parent) -> GameObject& {
+    GameObject& o = world.CreateObject("NextCube", parent);
+    o.AddComponent<Look>().material = "Cube_Preview";
+    return o;
+  });
+  w.RegisterTemplate(GameScene::kFlash, [](World& world, Transform* parent) -> GameObject& {
+    return MakeEffect(world, parent, GameScene::kFlash);
+  });
+  w.RegisterTemplate(GameScene::kExplosion, [](World& world, Transform* parent) -> GameObject& {
+    return MakeEffect(world, parent, GameScene::kExplosion);
+  });
+}
+
+}  // namespace
+
+GameManager& GameScene::Build(World& w, const SceneSettings& s) {
+  eng::PhysicsSettings physics;
+  physics.solverIterations = s.physics.solverIterations;
+  if (!w.GetSystem<eng::PhysicsWorld>()) w.AddSystem<eng::PhysicsWorld>(physics);
+  eng::TweenSystem::Of(w);
+  eng::InputSystem::Of(w);
+  RegisterTemplates(w, s);
+
+  const auto& l = s.lane;
+  const float laneLength = l.backZ - l.farZ;
+  const float laneMidZ = (l.backZ + l.farZ) * 0.5f;
+  const float t = l.wallThickness;
+
+  // Managers. The UI manager lives on the controller's object.
+  GameObject& gmObject = MakeObject(w, "GameManager", nullptr);
+  auto& gm = gmObject.AddComponent<GameManager>();
+  auto& ui = gmObject.AddComponent<UIManager>();
+  auto& device = MakeObject(w, "Device", nullptr).AddComponent<Device>();
+  device.screenWidth = s.screenWidth;
+  device.screenHeight = s.screenHeight;
+  auto& mode = MakeObject(w, "ModeManager", nullptr).AddComponent<ModeManager>();
+  MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
+  MakeObject(w, "AdManager", nullptr).AddComponent<AdFunctionScript>();
+  MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
+  MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>();
+  auto& props = MakeObject(w, "PropManager", nullptr).AddComponent<PropManager>();
+  auto& shop = MakeObject(w, "ShopManager", nullptr).AddComponent<ShopManager>();
+  auto& tip = MakeObject(w, "HighLightTarget", nullptr).AddComponent<HighLightTarget>();
+
+  // The lane.
+  eng::PhysicsMaterial floorMat;
+  floorMat.friction = s.physics.floorFriction;
+  eng::PhysicsMaterial wallMat;
+  wallMat.friction = s.physics.wallFriction;
+  wallMat.bounciness = s.physics.wallBounciness;
+  GameObject& lane = MakeObject(w, "Lane", nullptr);
+  GameObject& ground = MakeSolid(w, "Ground", &lane.transform(), {0.0f, -t * 0.5f, laneMidZ},
+                                 {2.0f * l.halfWidth + 2.0f * t, t, laneLength + 2.0f * t}, floorMat, "Floor");
+  ground.SetTag("Ground");
+  const float wallY = l.wallHeight * 0.5f;
+  MakeSolid(w, "WallLeft", &lane.transform(), {-l.halfWidth - t * 0.5f, wallY, laneMidZ},
+            {t, l.wallHeight, laneLength + 2.0f * t}, wallMat, "Wall");
+  MakeSolid(w, "WallRight", &lane.transform(), {l.halfWidth + t * 0.5f, wallY, laneMidZ},
+            {t, l.wallHeight, laneLength + 2.0f * t}, wallMat, "Wall");
+  MakeSolid(w, "WallFar", &lane.transform(), {0.0f, wallY, l.farZ - t * 0.5f},
+            {2.0f * l.halfWidth + 2.0f * t, l.wallHeight, t}, wallMat, "Wall");
+  MakeSolid(w, "WallBack", &lane.transform(), {0.0f, wallY, l.backZ + t * 0.5f},
+            {2.0f * l.halfWidth + 2.0f * t, l.wallHeight, t}, wallMat, nullptr);
+  MakeSolid(w, "Lid", &lane.transform(), {0.0f, l.lidHeight + t * 0.5f, laneMidZ},
+            {2.0f * l.halfWidth + 2.0f * t, t, laneLength + 2.0f * t}, wallMat, nullptr);
+  GameObject& red = MakeObject(w, "red", &lane.transform(), {0.0f, l.redLineHeight * 0.5f, l.redLineZ});
+  red.SetTag("red");
+  auto& redBox = red.AddComponent<eng::BoxCollider>();
+  redBox.SetIsTrigger(true);
+  redBox.SetSize({2.0f * l.halfWidth, l.redLineHeight, l.redLineDepth});
+  red.AddComponent<Look>().material = "RedLine";
+
+  // The launcher: its pivot turns, the holder carries the waiting cube, the aim guide points up the lane.
+  GameObject& firePoint = MakeObject(w, "firePoint", nullptr, {0.0f, l.launcherHeight, l.launcherZ});
+  GameObject& firePoint2 = MakeObject(w, "firePoint2", &firePoint.transform());
+  GameObject& aimLine = MakeObject(w, "aimLine", &firePoint.transform(), {0.0f, -l.launcherHeight + 0.05f, -8.0f});
+  aimLine.AddComponent<Look>().material = "AimLine";
+  aimLine.SetActive(false);
+  GameObject& launchPool = MakeObject(w, "LaunchPool", nullptr, l.launchPool);
+  auto& poolLook = launchPool.AddComponent<Look>();
+  poolLook.material = gm.matsPool[0];
+
+  GameObject& shootPool = MakeObject(w, "shootPool", nullptr);
+  GameObject& effectPool = MakeObject(w, "effectPool", nullptr);
+  GameObject& floatValues = MakeObject(w, "floatValueTransform", nullptr);
+  GameObject& nextPosition = MakeObject(w, "nextPosition", nullptr, l.nextPosition);
+
+  // Camera: at the launcher end, high up, looking down the lane (lane far end at the top of the screen).
+  GameObject& camObject = MakeObject(w, "Main Camera", nullptr, {0.0f, s.camera.height, s.camera.z});
+  camObject.SetTag("MainCamera");
+  camObject.transform().SetLocalEulerAngles({s.camera.pitch, 180.0f, 0.0f});
+  auto& cam = camObject.AddComponent<PlayCamera>();
+  cam.orthographicSize = s.camera.size;
+
+  // HUD lines.
+  GameObject& canvas = MakeObject(w, "Canvas", nullptr);
+  canvas.SetTag("UIRoot");
+  Transform* c = &canvas.transform();
+  gm.buttomText = MakeText(w, "buttomText", c);
+  gm.shootCountText = MakeText(w, "shootCountText", c);
+  gm.currentSourceText = MakeText(w, "currentSourceText", c);
+  gm.bestSourceText = MakeText(w, "bestSourceText", c);
+  gm.currentSelfSourceText = MakeText(w, "currentSelfSourceText", c);
+  gm.btnsSHowText = MakeText(w, "btnsSHowText", c);
+  gm.goldText = MakeText(w, "goldText", c);
+  gm.goldTextInLevel = MakeText(w, "goldTextInLevel", c);
+  gm.levelText = MakeText(w, "levelText", c);
+  gm.stepText = MakeText(w, "stepText", c);
+  GameObject& tipText = MakeObject(w, "tipTextButtom", c);
+  GameObject& quitBtn = MakeObject(w, "quitBtn", c);
+  quitBtn.SetActive(false);
+  GameObject& nextText = MakeObject(w, "nextTextObj", c);
+  nextText.AddComponent<TextLabel>().text = "下一个";
+  GameObject& lianxu = MakeObject(w, "lianxuObj", c);
+  lianxu.SetActive(false);
+  GameObject& fpsObject = MakeObject(w, "FPS", c);
+  auto& fps = fpsObject.AddComponent<FPSDisplay>();
+  fps.label = eng::Ref<TextLabel>(&fpsObject.AddComponent<TextLabel>());
+
+  // Wire the controller.
+  const auto& g = s.session;
+  gm.admin = g.admin;
+  gm.sync = g.sync;
+  gm.waterCamSize = g.waterCamSize;
+  gm.jumpRate = g.jumpRate;
+  gm.continuousAdd = g.continuousAdd;
+  gm.aIAimTime = g.aIAimTime;
+  gm.matchTime = g.matchTime;
+  gm.sameCamSize = g.sameCamSize;
+  gm.sameCamyPos = g.sameCamyPos;
+  gm.coldtime = g.coldtime;
+  gm.sizeRatio = g.sizeRatio;
+  gm.jinengcoldTime = g.jinengcoldTime;
+  gm.turnTime = g.turnTime;
+  gm.toleranceRate = g.toleranceRate;
+  gm.levelAimBox = g.levelAimBox;
+
+  gm.modeManager = eng::Ref<ModeManager>(&mode);
+  gm.uIManager = eng::Ref<UIManager>(&ui);
+  gm.propManager = eng::Ref<PropManager>(&props);
+  gm.fPS = eng::Ref<FPSDisplay>(&fps);
+  gm.shopManager = eng::Ref<ShopManager>(&shop);
+  gm.highLightTarget = eng::Ref<HighLightTarget>(&tip);
+
+  gm.flashPartical = kFlash;
+  gm.bombParticale = kExplosion;
+  gm.cellBoxPrefab_High = kCubeHigh;
+  gm.cellBoxPrefab_Mid = kCubeMid;
+  gm.cellBoxPrefab_Low = kCubeLow;
+  gm.cellBoxPrefab_VeryLow = kCubeVeryLow;
+  gm.cellBoxPrefab2 = kCubePreview;
+  gm.aimLine = aimLine.ref();
+  gm.firePoint = firePoint.ref();
+  gm.firePoint2 = firePoint2.ref();
+  gm.shootPool = shootPool.ref();
+  gm.effectPool = effectPool.ref();
+  gm.floatValueTransform = floatValues.ref();
+  gm.nextPosition = nextPosition.ref();
+  gm.tipTextButtom = tipText.ref();
+  gm.quitBtn = quitBtn.ref();
+  gm.nextTextObj = nextText.ref();
+  gm.lianxuObj = lianxu.ref();
+  gm.cam = eng::Ref<PlayCamera>(&cam);
+  gm.poolMat = eng::Ref<Look>(&poolLook);
+  gm.flashRedLine = red.ref();
+  gm.inGame = false;  // the menu starts sessions
+
+  gm.OnSceneLoaded();
+  return gm;
+}
+
+void GameScene::StartEndless(GameManager& gm) {
+  gm.levelMode = false;
+  gm.waterCount = 0;
+  gm.waterMode = false;
+  gm.matchMode = false;
+  gm.oneSceneMode = false;
+  if (eng::GameObject* red = gm.flashRedLine.Get()) red->SetActive(true);
+  gm.ResetLevel(false, true);
+}
+
+}  // namespace game

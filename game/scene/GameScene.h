@@ -1,0 +1,43 @@
+// Builds the one scene of the game into a world, as an editor would hold it: the lane (floor "Ground", side
+// and end walls, the red-line trigger "red"), the launcher pivot and holder, the pools of cubes and effects,
+// the next-cube holder, the play camera, the aim guide, the HUD lines, the launch-pool decoration, the
+// managers, and the templates (numbered cube at four quality levels, preview, effects).
+//
+//     eng::World world({.seed = 7});
+//     game::Prefs::Bind(store.get());
+//     game::GameManager& gm = game::GameScene::Build(world, settings);
+//     game::GameScene::StartEndless(gm);
+#pragma once
+
+#include "game/scene/SceneSettings.h"
+
+#include <string>
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+class GameManager;
+
+class GameScene {
+ public:
+  // Template names.
+  static constexpr const char* kCubeHigh = "CellBox_High";
+  static constexpr const char* kCubeMid = "CellBox_Mid";
+  static constexpr const char* kCubeLow = "CellBox_Low";
+  static constexpr const char* kCubeVeryLow = "CellBox_VeryLow";
+  static constexpr const char* kCubePreview = "CellBox_Preview";
+  static constexpr const char* kFlash = "FlashPartical";
+  static constexpr const char* kExplosion = "BombParticale";
+
+  // Builds the scene into an empty world, runs the controller's scene-load step and returns it. The settings
+  // store must be bound (Prefs::Bind) before.
+  static GameManager& Build(eng::World& world, const SceneSettings& settings);
+
+  // Starts an endless session, as the menu's endless button does.
+  static void StartEndless(GameManager& gm);
+};
+
+}  // namespace game

@@ -1,0 +1,211 @@
+#include "game/scene/SceneSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+struct Field {
+  const char* path;
+  std::variant<bool*, int*, float*, glm::vec3*> target;
+  float min = -1e9f;
+  float max = 1e9f;
+};
+
+std::vector<Field> FieldsOf(SceneSettings& s) {
+  auto& g = s.session;
+  auto& l = s.lane;
+  auto& c = s.camera;
+  auto& p = s.physics;
+  return {
+      {"session.admin", &g.admin},
+      {"session.sync", &g.sync},
+      {"session.waterCamSize", &g.waterCamSize, 1, 200},
+      {"session.jumpRate", &g.jumpRate, 0, 100},
+      {"session.continuousAdd", &g.continuousAdd, 0, 10000},
+      {"session.aIAimTime", &g.aIAimTime, 0, 60},
+      {"session.matchTime", &g.matchTime, 1, 3600},
+      {"session.sameCamSize", &g.sameCamSize, 1, 200},
+      {"session.sameCamyPos", &g.sameCamyPos, -1000, 1000},
+      {"session.coldtime", &g.coldtime, 0, 10},
+      {"session.sizeRatio", &g.sizeRatio, 0, 1},
+      {"session.jinengcoldTime", &g.jinengcoldTime, 0, 60},
+      {"session.turnTime", &g.turnTime, 1, 600},
+      {"session.toleranceRate", &g.toleranceRate, 0, 100},
+      {"session.levelAimBox", &g.levelAimBox, 2, 65536},
+      {"lane.halfWidth", &l.halfWidth, 2, 100},
+      {"lane.backZ", &l.backZ},
+      {"lane.farZ", &l.farZ},
+      {"lane.launcherZ", &l.launcherZ},
+      {"lane.launcherHeight", &l.launcherHeight, 0, 20},
+      {"lane.redLineZ", &l.redLineZ},
+      {"lane.redLineDepth", &l.redLineDepth, 0.01f, 10},
+      {"lane.redLineHeight", &l.redLineHeight, 0.01f, 50},
+      {"lane.wallHeight", &l.wallHeight, 0.5f, 200},
+      {"lane.wallThickness", &l.wallThickness, 0.1f, 50},
+      {"lane.lidHeight", &l.lidHeight, 1, 500},
+      {"lane.nextPosition", &l.nextPosition},
+      {"lane.launchPool", &l.launchPool},
+      {"camera.height", &c.height, -1000, 1000},
+      {"camera.z", &c.z},
+      {"camera.pitch", &c.pitch, 0, 90},
+      {"camera.size", &c.size, 1, 200},
+      {"physics.cubeMass", &p.cubeMass, 0.001f, 1e6f},
+      {"physics.cubeDrag", &p.cubeDrag, 0, 100},
+      {"physics.cubeAngularDrag", &p.cubeAngularDrag, 0, 100},
+      {"physics.cubeMaxAngularVelocity", &p.cubeMaxAngularVelocity, 0, 1000},
+      {"physics.cubeFriction", &p.cubeFriction, 0, 10},
+      {"physics.cubeBounciness", &p.cubeBounciness, 0, 1},
+      {"physics.floorFriction", &p.floorFriction, 0, 10},
+      {"physics.wallFriction", &p.wallFriction, 0, 10},
+      {"physics.wallBounciness", &p.wallBounciness, 0, 1},
+      {"physics.triggerMargin", &p.triggerMargin, 0, 1},
+      {"physics.continuous", &p.continuous},
+      {"physics.solverIterations", &p.solverIterations, 1, 100},
+      {"screenWidth", &s.screenWidth, 1, 100000},
+      {"screenHeight", &s.screenHeight, 1, 100000},
+  };
+}
+
+bool InRange(const Field& f, double v, std::string& error) {
+  if (!std::isfinite(v) || v < f.min || v > f.max) {
+    std::ostringstream m;
+    m << f.path << ": " << v << " is outside " << f.min << " .. " << f.max;
+    error = m.str();
+    return false;
+  }
+  return true;
+}
+
+bool Assign(const Field& f, const nlohmann::json& j, std::string& error) {
+  return std::visit(
+      [&](auto* target) -> bool {
+        using T = std::remove_pointer_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          if (!j.is_boolean()) {
+            error = std::string(f.path) + ": expected true or false";
+            return false;
+          }
+          *target = j.get<bool>();
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (!j.is_number_integer()) {
+            error = std::string(f.path) + ": expected an integer";
+            return false;
+          }
+          const auto v = j.get<long long>();
+          if (!InRange(f, static_cast<double>(v), error)) return false;
+          *target = static_cast<int>(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+          if (!j.is_number()) {
+            error = std::string(f.path) + ": expected a number";
+            return false;
+          }
+          const double v = j.get<double>();
+          if (!InRange(f, v, error)) return false;
+          *target = static_cast<float>(v);
+        } else {
+          if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+            error = std::string(f.path) + ": expected [x, y, z]";
+            return false;
+          }
+          for (int i = 0; i < 3; ++i) {
+            const double v = j[static_cast<std::size_t>(i)].get<double>();
+            if (!std::isfinite(v)) {
+              error = std::string(f.path) + ": not a finite number";
+              return false;
+            }
+            (*target)[i] = static_cast<float>(v);
+          }
+        }
+        return true;
+      },
+      f.target);
+}
+
+bool Walk(const nlohmann::json& node, const std::string& prefix, std::vector<Field>& fields, std::string& error) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
+    const Field* match = nullptr;
+    bool isGroup = false;
+    for (const Field& f : fields) {
+      const std::string_view fp(f.path);
+      if (fp == path) match = &f;
+      else if (fp.size() > path.size() && fp.substr(0, path.size()) == path && fp[path.size()] == '.') isGroup = true;
+    }
+    if (match) {
+      if (!Assign(*match, it.value(), error)) return false;
+    } else if (isGroup && it.value().is_object()) {
+      if (!Walk(it.value(), path, fields, error)) return false;
+    } else {
+      error = path + ": unknown setting";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SceneSettings> SceneSettings::Parse(std::string_view json, std::string& error, std::string_view source) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = std::string(source) + ": " + e.what();
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    error = std::string(source) + ": expected an object at the top";
+    return std::nullopt;
+  }
+  SceneSettings s;
+  std::vector<Field> fields = FieldsOf(s);
+  std::string why;
+  if (!Walk(doc, "", fields, why)) {
+    error = std::string(source) + ": " + why;
+    return std::nullopt;
+  }
+  if (s.lane.farZ >= s.lane.launcherZ || s.lane.launcherZ >= s.lane.backZ) {
+    error = std::string(source) + ": lane needs farZ < launcherZ < backZ";
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::optional<SceneSettings> SceneSettings::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), error, path);
+}
+
+bool SceneSettings::Set(std::string_view path, std::string_view value, std::string& error) {
+  std::vector<Field> fields = FieldsOf(*this);
+  for (const Field& f : fields) {
+    if (path != f.path) continue;
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(value);
+    } catch (const nlohmann::json::parse_error&) {
+      error = std::string(path) + ": \"" + std::string(value) + "\" is not a value";
+      return false;
+    }
+    return Assign(f, j, error);
+  }
+  error = std::string(path) + ": unknown setting";
+  return false;
+}
+
+}  // namespace game

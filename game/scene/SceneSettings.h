@@ -1,0 +1,87 @@
+// The tunable values of the scene, read from data/scene.json: the session controller's scene settings,
+// the lane's layout, the camera, and the physics of cubes, floor and walls. Every value has a default, so a
+// file only needs the values it changes; an unknown key, a wrong type or a value out of range is an error
+// with the key's path in its message, and the scene is not built from it.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+struct SceneSettings {
+  // Session controller (the values an editor would hold on it).
+  struct Session {
+    bool admin = false;
+    bool sync = false;
+    int waterCamSize = 27;
+    int jumpRate = 30;          // percent chance of the aimed hop after a merge
+    int continuousAdd = 10;
+    float aIAimTime = 1.0f;
+    float matchTime = 120.0f;
+    float sameCamSize = 27.0f;
+    float sameCamyPos = 39.9f;
+    float coldtime = 0.3f;      // merge cooldown, seconds
+    float sizeRatio = 0.18f;    // cube growth per value step
+    float jinengcoldTime = 1.0f;
+    float turnTime = 15.0f;
+    float toleranceRate = 0.1f;
+    float levelAimBox = 2048.0f;
+  } session;
+
+  // The lane: floor from backZ to farZ, walls on both sides and at both ends.
+  struct Lane {
+    float halfWidth = 10.0f;
+    float backZ = -2.0f;       // behind the launcher
+    float farZ = -46.0f;       // the far end wall's inner face
+    float launcherZ = -6.0f;
+    float launcherHeight = 1.0f;
+    float redLineZ = -16.0f;
+    float redLineDepth = 0.4f;
+    float redLineHeight = 3.0f;
+    float wallHeight = 14.0f;
+    float wallThickness = 2.0f;
+    float lidHeight = 24.0f;   // an unseen lid keeps wild hops inside the lane
+    glm::vec3 nextPosition{7.5f, 1.0f, -3.5f};
+    glm::vec3 launchPool{0.0f, 0.02f, -6.0f};
+  } lane;
+
+  struct Camera {
+    float height = 39.9f;
+    float z = -1.0f;
+    float pitch = 62.0f;       // degrees below the horizon, looking up the lane
+    float size = 23.0f;
+  } camera;
+
+  struct Physics {
+    float cubeMass = 3.0f;
+    float cubeDrag = 0.35f;
+    float cubeAngularDrag = 0.9f;
+    float cubeMaxAngularVelocity = 9.0f;
+    float cubeFriction = 0.45f;
+    float cubeBounciness = 0.0f;
+    float floorFriction = 0.45f;
+    float wallFriction = 0.1f;
+    float wallBounciness = 0.25f;
+    float triggerMargin = 0.08f;  // the trigger box is this much larger than the solid box (fraction)
+    bool continuous = true;       // sweep fast cubes so they stop at walls
+    int solverIterations = 12;
+  } physics;
+
+  // The virtual screen of headless runs.
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+
+  // Reads settings from JSON text; nothing on error, with the message in `error`.
+  static std::optional<SceneSettings> Parse(std::string_view json, std::string& error,
+                                            std::string_view source = "scene settings");
+  static std::optional<SceneSettings> LoadFile(const std::string& path, std::string& error);
+  // Sets one value by its dotted path ("session.coldtime"); false with a message when the key is unknown or
+  // the value does not fit.
+  bool Set(std::string_view path, std::string_view value, std::string& error);
+};
+
+}  // namespace game
