@@ -61,13 +61,20 @@ eng::Image ContentLibrary::Make(std::string_view path) const {
 }
 
 const eng::Image* ContentLibrary::Texture(std::string_view path) {
-  std::lock_guard lock(mutex_);
-  if (const auto it = textures_.find(path); it != textures_.end()) return it->second.get();
-  if (reported_.contains(path)) return nullptr;
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (const auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (reported_.contains(path)) return nullptr;
+  }
+  std::lock_guard make(makeMutex_);
+  {
+    std::lock_guard lock(cacheMutex_);  // made by another thread while this one waited?
+    if (const auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+  }
   eng::Image img = Make(path);
+  std::lock_guard lock(cacheMutex_);
   if (img.Empty()) {
-    spdlog::warn("content: no texture at resource path '{}'", path);
-    reported_.emplace(path);
+    if (reported_.emplace(path).second) spdlog::warn("content: no texture at resource path '{}'", path);
     return nullptr;
   }
   auto& slot = textures_[std::string(path)];
@@ -76,14 +83,21 @@ const eng::Image* ContentLibrary::Texture(std::string_view path) {
 }
 
 const eng::AudioClip* ContentLibrary::Clip(std::string_view name) {
-  std::lock_guard lock(mutex_);
-  if (const auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-  const std::string key = "clip:" + std::string(name);
-  if (reported_.contains(key)) return nullptr;
+  const std::string missKey = "clip:" + std::string(name);
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (const auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    if (reported_.contains(missKey)) return nullptr;
+  }
+  std::lock_guard make(makeMutex_);
+  {
+    std::lock_guard lock(cacheMutex_);
+    if (const auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+  }
   eng::AudioClip clip = SoundSynth::Make(name, options_.sampleRate);
+  std::lock_guard lock(cacheMutex_);
   if (clip.Empty()) {
-    spdlog::warn("content: no sound clip named '{}'", name);
-    reported_.emplace(key);
+    if (reported_.emplace(missKey).second) spdlog::warn("content: no sound clip named '{}'", name);
     return nullptr;
   }
   auto& slot = clips_[std::string(name)];

@@ -66,7 +66,10 @@ class ContentLibrary {
   Icons icons_;
   UiSprites ui_;
 
-  std::mutex mutex_;
+  // Lookups of made content take only cacheMutex_, so a thread warming the library never stalls the
+  // main thread's reads of what is already there. makeMutex_ serialises the painters and the font.
+  std::mutex cacheMutex_;
+  std::mutex makeMutex_;
   std::map<std::string, std::unique_ptr<eng::Image>, std::less<>> textures_;
   std::map<std::string, std::unique_ptr<eng::AudioClip>, std::less<>> clips_;
   std::set<std::string, std::less<>> reported_;

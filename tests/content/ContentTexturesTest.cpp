@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/content/ContentLibrary.h"
@@ -193,6 +194,21 @@ TEST(ContentLibraryErrors, MissingFontIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttc"), std::string::npos) << e.what();
   }
   EXPECT_THROW(game::ContentLibrary({.textureSize = 4}), std::runtime_error);
+}
+
+TEST(ContentConcurrency, AWarmingThreadAndTheGameShareOnePicturePerPath) {
+  game::ContentLibrary lib({.textureSize = 32});
+  const std::vector<std::string> paths = lib.TexturePaths();
+  std::vector<const eng::Image*> fromLoader(paths.size()), fromGame(paths.size());
+  std::thread loader([&] {
+    for (std::size_t i = 0; i < paths.size(); ++i) fromLoader[i] = lib.Texture(paths[i]);
+  });
+  for (std::size_t i = paths.size(); i-- > 0;) fromGame[i] = lib.Texture(paths[i]);
+  loader.join();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ASSERT_NE(fromGame[i], nullptr) << paths[i];
+    EXPECT_EQ(fromGame[i], fromLoader[i]) << paths[i];
+  }
 }
 
 TEST_F(ContentTextures, StretchableSpritesHaveSliceBorders) {
