@@ -380,6 +380,8 @@ void PhysicsScene::Attach(ColliderRecord& c, ColliderRecord::Mode mode, BodyReco
     case Mode::StaticSolid: {
       c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+      // Asleep like Bullet's own static bodies, so that sleeping bodies on it cost nothing.
+      c.object->forceActivationState(ISLAND_SLEEPING);
       PlaceColliderObject(c);
       dynamics_->addCollisionObject(c.object.get(), kGroupStatic, kMaskStatic);
       break;
@@ -616,7 +618,7 @@ void PhysicsScene::Step(float dt) {
   for (auto& b : bodies_) clampSpin(*b);
   WriteBack();
   UpdateWorldBoxes();
-  dynamics_->computeOverlappingPairs();
+  dynamics_->updateAabbs();  // moved triggers: the broadphase adds their new candidate pairs at once
   std::vector<Pair> now;
   CollectPairs(now);
   DeliverContacts(now);
@@ -668,9 +670,13 @@ void PhysicsScene::CollectPairs(std::vector<Pair>& out) {
     return &static_cast<BodyRecord*>(o->getUserPointer())->solids;
   };
   for (int i = 0; i < n; ++i) {
-    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (o0->hasContactResponse() && o1->hasContactResponse()) continue;  // a solid pair: Bullet's business
+    // The cache holds pairs of padded boxes, some stale: drop those whose exact bounds are apart.
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
     ColliderRecord* s0;
     ColliderRecord* s1;
     const std::vector<ColliderRecord*>* l0 = expand(o0, s0);
