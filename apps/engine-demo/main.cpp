@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ constexpr float kLaunchZ = -6.0f;
 constexpr float kFarZ = -46.0f;
 constexpr float kBoxSize = 1.825f;  // the size of a 2-cube
 constexpr float kLaunchForce = 3900.0f;
-constexpr float kLaunchInterval = 0.5f;
 
 // Notes the boxes whose trigger volumes this box's trigger volume touches.
 class BoxContacts final : public eng::Component {
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
   int boxes = 8;
   float seconds = 5.0f;
   std::uint64_t seed = 1;
-  app.add_option("--boxes", boxes, "boxes to launch, one every 0.5 s")->check(CLI::Range(1, 500));
-  app.add_option("--seconds", seconds, "seconds to simulate after the first launch")->check(CLI::Range(0.1f, 600.0f));
+  app.add_option("--boxes", boxes, "boxes to launch, one after another")->check(CLI::Range(1, 500));
+  app.add_option("--seconds", seconds, "seconds to simulate from the first launch")->check(CLI::Range(0.1f, 600.0f));
   app.add_option("--seed", seed, "seed of the world's random generator");
   app.allow_extras();  // scripts/play.sh hands over the game's flags until the game exists
   CLI11_PARSE(app, argc, argv);
@@ -96,12 +96,17 @@ int main(int argc, char** argv) {
   auto& physics = world.AddSystem<eng::PhysicsWorld>();
   BuildLane(world);
 
+  // One launch every 0.5 s, closer together when many boxes must fit into a short run (at most one per
+  // 0.05 s, so a box has left the launch spot before the next arrives); the run lasts at least a second
+  // past the last launch.
+  const float interval = std::clamp(0.6f * seconds / static_cast<float>(boxes), 0.05f, 0.5f);
+  const double end = std::max<double>(seconds, interval * static_cast<float>(boxes - 1) + 1.0f);
   std::vector<eng::GameObject*> launched;
   double nextLaunch = 0.0;
-  while (world.clock().time < seconds) {
+  while (world.clock().time < end) {
     if (static_cast<int>(launched.size()) < boxes && world.clock().time >= nextLaunch) {
       launched.push_back(&Launch(world, static_cast<int>(launched.size()) + 1));
-      nextLaunch += kLaunchInterval;
+      nextLaunch += interval;
     }
     world.Step();
   }
