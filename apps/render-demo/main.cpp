@@ -57,6 +57,30 @@ eng::Image FloorTile(int size) {
   return img;
 }
 
+// The lane's picture: 5 × 15 soft tiles, brighter toward the launcher, with a darker band along the walls.
+eng::Image LaneArt() {
+  const int w = 320, h = 960, tile = 64;
+  eng::Image img(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float u = (static_cast<float>(x % tile) + 0.5f) / tile * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y % tile) + 0.5f) / tile * 2.0f - 1.0f;
+      const float qx = std::max(std::abs(u) - 0.78f, 0.0f), qy = std::max(std::abs(v) - 0.78f, 0.0f);
+      const float d = std::sqrt(qx * qx + qy * qy) - 0.14f;
+      const float grout = std::clamp(d * 26.0f + 0.5f, 0.0f, 1.0f);
+      const float along = static_cast<float>(y) / static_cast<float>(h);  // 0 far end, 1 launcher
+      const float edge = std::abs(static_cast<float>(x) / static_cast<float>(w) * 2.0f - 1.0f);
+      const float band = std::clamp((edge - 0.86f) * 12.0f, 0.0f, 1.0f);
+      float k = 0.86f + 0.14f * along - 0.08f * grout - 0.10f * band;
+      k += 0.035f * (1.0f - v) * (1.0f - grout);  // each tile catches a little light on its far edge
+      std::uint8_t* p = img.At(x, y);
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::clamp(k, 0.0f, 1.0f) * 255.0f);
+      p[3] = 255;
+    }
+  }
+  return img;
+}
+
 // A white rounded rectangle with soft edges, for 2D panels (drawn nine-sliced).
 eng::Image Pill(int w, int h, float radius) {
   eng::Image img(w, h);
@@ -137,7 +161,9 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
   // The ground around the lane.
   auto& ground = world.CreateObject("Ground").AddComponent<eng::MeshRenderer>(
       eng::MeshFactory::Plane({220.0f, 220.0f}), std::make_shared<eng::Material>());
-  ground.material().colour = {0.44f, 0.50f, 0.86f, 1.0f};
+  ground.material().colour = {0.40f, 0.46f, 0.84f, 1.0f};
+  ground.material().texture = floorTex;
+  ground.material().uvScale = {40.0f, 40.0f};
   ground.material().specular = 0.05f;
   ground.material().groundOcclusion = false;
   ground.castShadows = false;
@@ -145,8 +171,8 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
 
   // The lane: a lighter tiled strip.
   auto& lane = world.CreateObject("Lane").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::Plane({20.0f, 60.0f}, {5.0f, 15.0f}), std::make_shared<eng::Material>());
-  lane.material().texture = floorTex;
+      eng::MeshFactory::Plane({20.0f, 60.0f}), std::make_shared<eng::Material>());
+  lane.material().texture = std::make_shared<eng::Texture>(LaneArt(), eng::TextureOptions{}, "lane");
   lane.material().colour = {0.66f, 0.74f, 0.96f, 1.0f};
   lane.material().specular = 0.12f;
   lane.material().shininess = 24.0f;
@@ -157,7 +183,7 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
   // Walls: long rounded rails on both sides.
   auto wallMesh = eng::MeshFactory::RoundedCube(1.0f, 0.3f, 3);
   auto wallMat = std::make_shared<eng::Material>();
-  wallMat->colour = {1.0f, 0.98f, 0.97f, 1.0f};
+  wallMat->colour = {0.97f, 0.74f, 0.86f, 1.0f};
   wallMat->specular = 0.35f;
   for (float side : {-1.0f, 1.0f}) {
     auto& wall = world.CreateObject("Wall").AddComponent<eng::MeshRenderer>(wallMesh, wallMat);
@@ -208,7 +234,7 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
     const float size = CubeSize(value);
     const int row = placed / 4;
     const float x = -6.6f + static_cast<float>(placed % 4) * 4.4f + random.Range(-0.6f, 0.6f);
-    const float z = -22.0f - static_cast<float>(row % 6) * 5.2f - random.Range(0.0f, 1.0f) - size * 0.2f;
+    const float z = -20.0f - static_cast<float>(row % 6) * 5.0f - random.Range(0.0f, 1.0f) - size * 0.2f;
     const float lift = row >= 6 ? CubeSize(2) * 1.1f * static_cast<float>(row / 6) : 0.0f;
     addCube(value, {x, lift, z}, random.Range(-25.0f, 25.0f));
     ++placed;
@@ -228,7 +254,7 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
   flash.transform().SetPosition(demo.cubes[4]->transform().position() + glm::vec3(0, 1.0f, 0));
   flash.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::MergeFlash({1.0f, 0.8f, 0.3f, 1.0f}, 1.4f));
   eng::GameObject& boom = world.CreateObject("Explosion");
-  boom.transform().SetPosition({5.0f, 1.5f, -36.0f});
+  boom.transform().SetPosition({-6.5f, 1.5f, -33.0f});
   boom.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::Explosion(1.2f));
   eng::GameObject& party = world.CreateObject("Celebration");
   party.transform().SetPosition({0.0f, 2.0f, -18.0f});
@@ -252,7 +278,7 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
     Panel(b, demo.pill.get(), {w * 0.5f - 110 * k, h - 210 * k}, {w * 0.5f + 110 * k, h - 160 * k}, 25 * k, 28,
           {0.25f, 0.16f, 0.32f, 0.45f});
     b.DrawText(atlas, "得分 1286", {w * 0.5f, h - 196 * k}, 30.0f * k, {1.0f, 0.93f, 0.55f, 1}, eng::TextAlign::Center);
-    b.DrawText(atlas, "最高 4096", {w * 0.5f, h - 246 * k}, 22.0f * k, {1, 1, 1, 0.85f}, eng::TextAlign::Center);
+    b.DrawText(atlas, "最高 4096", {w * 0.5f, h - 244 * k}, 22.0f * k, {0.30f, 0.22f, 0.62f, 0.9f}, eng::TextAlign::Center);
     Panel(b, demo.pill.get(), {w * 0.5f - 150 * k, 50 * k}, {w * 0.5f + 150 * k, 100 * k}, 25 * k, 28,
           {1, 1, 1, 0.7f});
     b.DrawText(atlas, "按住拖动瞄准，松手发射", {w * 0.5f, 67 * k}, 22.0f * k, {0.42f, 0.3f, 0.45f, 1},

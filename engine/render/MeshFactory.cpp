@@ -65,7 +65,7 @@ int MeshFactory::BevelSegments(CubeQuality quality) {
     case CubeQuality::VeryLow: return 1;
     case CubeQuality::Low: return 2;
     case CubeQuality::Mid: return 3;
-    case CubeQuality::High: return 5;
+    case CubeQuality::High: return 4;
   }
   return 3;
 }

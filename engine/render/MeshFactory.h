@@ -24,7 +24,7 @@ struct MeshFactory {
   // `roundness` × size (0 … 0.5). `bevelSegments` segments make each quarter-round edge (1 is a chamfer).
   static MeshPtr RoundedCube(float size = 1.0f, float roundness = 0.12f, int bevelSegments = 4);
   static MeshPtr RoundedCube(CubeQuality quality, float size = 1.0f, float roundness = 0.12f);
-  static int BevelSegments(CubeQuality quality);  // 1, 2, 3, 5
+  static int BevelSegments(CubeQuality quality);  // 1, 2, 3, 4
 
   // A box with sharp edges and the same face layout.
   static MeshPtr Box(const glm::vec3& size = glm::vec3(1.0f));

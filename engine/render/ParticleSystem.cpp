@@ -30,14 +30,14 @@ ParticleBurstSettings ParticleBurstSettings::MergeFlash(const glm::vec4& colour,
   s.drag = 3.0f;
   s.emitRadius = 0.4f * scale;
   s.shape = ParticleShape::Sparkle;
-  s.additive = true;
+  s.additive = false;  // covers: reads on light floors too
   return s;
 }
 
 ParticleBurstSettings ParticleBurstSettings::Explosion(float scale) {
   ParticleBurstSettings s;
   s.count = 60;
-  s.colours = {{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.5f, 0.1f, 1.0f}, {1.0f, 0.25f, 0.1f, 1.0f}, {1, 1, 0.8f, 1}};
+  s.colours = {{1.0f, 0.78f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.1f, 1.0f}, {0.95f, 0.2f, 0.1f, 1.0f}, {1, 0.95f, 0.7f, 1}};
   s.sizeMin = 0.8f * scale;
   s.sizeMax = 2.2f * scale;
   s.sizeEndFactor = 1.8f;
@@ -49,7 +49,7 @@ ParticleBurstSettings ParticleBurstSettings::Explosion(float scale) {
   s.drag = 4.0f;
   s.emitRadius = 0.6f * scale;
   s.shape = ParticleShape::Glow;
-  s.additive = true;
+  s.additive = false;  // a fireball, not just light: visible over bright floors
   return s;
 }
 
