@@ -306,6 +306,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     error = std::string(source) + ": line " + std::to_string(LineOf(text, at)) + ", column " +
             std::to_string(column) + ": " + (syntax != std::string::npos ? what.substr(syntax) : what);
     return std::nullopt;
+  } catch (const Json::exception& e) {
+    // Not a syntax error but a value the reader cannot hold, such as a number out of range.
+    std::string what = e.what();
+    const auto bracket = what.find("] ");
+    error = std::string(source) + ": " + (bracket != std::string::npos ? what.substr(bracket + 2) : what);
+    return std::nullopt;
   }
   const Json* events = nullptr;
   if (doc.is_array()) {

@@ -281,6 +281,8 @@ TEST(InputScriptJson, BadInputGetsAClearMessage) {
       {"{\"event\": []}", "unknown top-level field \"event\""},
       {"\"hello\"", "expected an object with \"events\""},
       {"", "line 1, column 1: syntax error"},
+      {"[{\"t\": 1e400, \"type\": \"move\", \"x\": 1, \"y\": 1}]", "demo.json: number overflow parsing '1e400'"},
+      {"[{\"t\": 1, \"type\": \"touch_began\", \"id\": -5, \"x\": 1, \"y\": 1}]", "field \"id\" must be from 0"},
   };
   for (const Case& c : cases) {
     std::string error;
