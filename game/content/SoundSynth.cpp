@@ -24,7 +24,11 @@ class SineTable {
   }
   // Sine of a phase given in cycles (any real value).
   float operator()(double cycles) const {
-    const double p = cycles - std::floor(cycles);
+    // Truncation instead of std::floor: without SSE4.1 floor is a library call, and this runs several
+    // times per sample per voice. Phases stay far inside the range of a 64-bit integer.
+    double p = cycles - static_cast<double>(static_cast<long long>(cycles));
+    if (p < 0.0) p += 1.0;
+    if (p >= 1.0) p = 0.0;  // -1e-17 + 1 rounds to 1
     const double x = p * kSize;
     const int i = static_cast<int>(x);
     const float f = static_cast<float>(x - i);
@@ -59,11 +63,12 @@ double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
 // Per-sample factor of an exponential decay with time constant tau seconds.
 double DecayFactor(double tau, int rate) { return std::exp(-1.0 / (tau * rate)); }
 
-// One step of an exponential decay that snaps to zero before it turns denormal (denormal arithmetic is
-// a hundred times slower and these envelopes run for every sample).
+// One step of an exponential decay that snaps to zero once it is 120 dB down: far below anything a
+// 16-bit output can carry, it lets voices skip partials that have died away, and it never reaches
+// the denormal range, where arithmetic is a hundred times slower.
 inline void Decay(double& x, double k) {
   x *= k;
-  if (std::fabs(x) < 1e-12) x = 0.0;
+  if (std::fabs(x) < 1e-6) x = 0.0;
 }
 
 // --- the stereo work buffer -----------------------------------------------------------------------
@@ -136,7 +141,7 @@ void Bell(Track& track, double start, double hz, float amp, float pan, const Bel
     modulator += f * bp.ratio * dt;
     upper += f * 4.0 * dt;
     const double m = sin(modulator) * (index + 0.25) / (2.0 * kPi);
-    const double v = sin(carrier + m) + up * sin(upper);
+    const double v = sin(carrier + m) + (up != 0.0 ? up * sin(upper) : 0.0);
     const double a = 1.0 - att;
     Decay(env, kEnv);
     Decay(att, kAtt);
@@ -169,7 +174,7 @@ void EPiano(Track& track, double start, double hz, double hold, float amp, float
     modulator += hz * dt;
     tine += hz * 14.0 * dt;
     const double m = sin(modulator) * (0.35 + index) / (2.0 * kPi);
-    const double v = sin(carrier + m) + tineEnv * sin(tine);
+    const double v = sin(carrier + m) + (tineEnv != 0.0 ? tineEnv * sin(tine) : 0.0);
     const double level = (0.3 + 0.7 * body) * (1.0 - att) * rel;
     Decay(body, kBody);
     Decay(att, kAtt);
