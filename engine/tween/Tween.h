@@ -1,7 +1,7 @@
 // A handle to one running tween (or sequence) of a TweenSystem. Handles are cheap values: copy them, keep
 // them in fields, test them with IsActive(). A handle reads inactive once its tween has finished, been
 // killed, or lost its target, and every setting on an inactive handle is a harmless no-op, so code never has
-// to check before calling.
+// to check before calling. Like object handles, tween handles must not outlive their world.
 //
 //     eng::tween::Scale(cube.transform(), 2.0f, 0.35f).SetEase(eng::Ease::OutSine).OnComplete([] { ... });
 //
