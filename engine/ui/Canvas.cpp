@@ -8,7 +8,11 @@ namespace eng {
 
 void Canvas::Awake() {
   if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-  UiSystem::Of(world()).AddCanvas(*this);
+  UiSystem& ui = UiSystem::Of(world());
+  ui.AddCanvas(*this);
+  // Placed and scaled at once, so that objects put under it by world (screen) position land right even
+  // before the first frame.
+  ui.Layout();
 }
 
 void Canvas::OnDestroy() {

@@ -7,7 +7,7 @@ namespace eng {
 void RectTransform::Awake() { writtenVersion_ = transform().version(); }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-  if (!anchoredPending_ && transform().version() != writtenVersion_) {
+  if (transform().version() != writtenVersion_) {
     return glm::vec2(transform().localPosition()) - anchorRef_;
   }
   return anchoredPosition_;
@@ -15,8 +15,8 @@ glm::vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
   anchoredPosition_ = p;
-  if (!laidOut_) {
-    anchoredPending_ = true;
+  if (!laidOut_) {  // placed by the first layout
+    writtenVersion_ = transform().version();
     return;
   }
   const glm::vec3 local = transform().localPosition();

@@ -80,9 +80,9 @@ class RectTransform final : public Component {
 
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 anchorRef_{0.0f};     // reference point in the parent's local space at the last layout
-  std::uint32_t writtenVersion_ = 0;  // Transform version after our last write
+  // Transform version after our last write or set: a newer one means the Transform was moved since.
+  std::uint32_t writtenVersion_ = 0;
   bool laidOut_ = false;
-  bool anchoredPending_ = false;  // set before the first layout: wins over the Transform
 
   UiRect rect_;
   Affine2D toScreen_;

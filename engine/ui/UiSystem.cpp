@@ -163,13 +163,12 @@ void UiSystem::Place(RectTransform& rt, const UiRect& pr, const Affine2D& parent
   const glm::vec2 anchorRef = boxMin + (boxMax - boxMin) * rt.pivot;
   Transform& t = rt.transform();
   // A move made through the Transform (code, tweens) since our last write becomes the anchored position.
-  if (!rt.anchoredPending_ && t.version() != rt.writtenVersion_) {
+  if (t.version() != rt.writtenVersion_) {
     rt.anchoredPosition_ = glm::vec2(t.localPosition()) - anchorRef;
   }
   const glm::vec2 local = anchorRef + rt.anchoredPosition_;
   if (glm::vec2(t.localPosition()) != local) t.SetLocalPosition(glm::vec3(local, t.localPosition().z));
   rt.writtenVersion_ = t.version();
-  rt.anchoredPending_ = false;
   rt.laidOut_ = true;
   rt.anchorRef_ = anchorRef;
   rt.rect_ = UiRect{-rt.pivot * size, (glm::vec2(1.0f) - rt.pivot) * size};

@@ -97,6 +97,24 @@ TEST_F(LayoutTest, MovesThroughTheTransformBecomeTheAnchoredPosition) {
   EXPECT_FLOAT_EQ(rt.screenRect().min.y, 615.0f);
 }
 
+TEST_F(LayoutTest, PlacingByWorldPositionPutsTheElementAtThosePixels) {
+  // How fly effects place an icon: at a screen position through the Transform, right after creating it.
+  Screen::SetSize({540, 1170});
+  GameObject& smallRoot = ui::CreateCanvas(*world, "FlyRoot");  // placed for this screen at once
+  canvas = &smallRoot;
+  GameObject& icon = ui::CreateImage(*world, Root(), "flygold", {80.0f, 80.0f});
+  Rect(icon).SetAnchoredPosition({300.0f, 300.0f});  // overridden by the later move
+  GameObject& icon2 = ui::CreateImage(*world, Root(), "flygold2", {80.0f, 80.0f});
+  icon2.transform().SetPosition({100.0f, 200.0f, 0.0f});
+  icon.transform().SetPosition({400.0f, 900.0f, 0.0f});
+  ui->Layout();
+  EXPECT_NEAR(Rect(icon).ScreenCenter().x, 400.0f, 1e-3);
+  EXPECT_NEAR(Rect(icon).ScreenCenter().y, 900.0f, 1e-3);
+  EXPECT_NEAR(Rect(icon2).ScreenCenter().x, 100.0f, 1e-3);
+  EXPECT_NEAR(Rect(icon2).ScreenCenter().y, 200.0f, 1e-3);
+  EXPECT_NEAR(Rect(icon2).screenRect().Size().x, 40.0f, 1e-3);  // 80 units at scale 0.5
+}
+
 TEST_F(LayoutTest, RotatedAndScaledElementsMapThroughTheirTransform) {
   GameObject& wheel = ui::CreateImage(*world, Root(), "wheel", {400.0f, 100.0f});
   wheel.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
