@@ -40,6 +40,7 @@ const RichTextLayout* Text::Layout() {
   const TextLayoutSettings s = Settings();
   if (!SameAsCached(s)) {
     layout_ = RichTextLayout::Build(text, s, *atlas);
+    if (meshModifier) meshModifier(layout_);
     cachedText_ = text;
     cachedSettings_ = s;
     cached_ = true;

@@ -7,8 +7,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichTextLayout.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -26,6 +28,13 @@ class Text final : public Graphic {
   bool bestFit = false;    // the largest size in [bestFitMinSize, bestFitMaxSize] that fits
   int bestFitMinSize = 10;
   int bestFitMaxSize = 40;
+
+  // Runs on every rebuild of the glyphs with the laid-out list, which it may change: effects such as
+  // shadows and outlines add shifted copies in their colour before the originals (later glyphs draw on
+  // top). Offsets are canvas units; the font size is in `layout.fontSize`. Call SetDirty when the
+  // effect's own settings change.
+  std::function<void(RichTextLayout& layout)> meshModifier;
+  void SetDirty() { cached_ = false; }
 
   void SetText(std::string_view s) { text.assign(s); }
   // The text without its markup (what a report of the screen lists).

@@ -130,3 +130,59 @@ TEST_F(ImageTest, RotatedImagesDrawInTheirOwnSpace) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+class TextDrawTest : public UiFixture {};
+
+TEST_F(TextDrawTest, MeshModifierAddsOutlineCopiesUnderTheGlyphs) {
+  if (!ui->Atlas()) GTEST_SKIP() << "no CJK font";
+  GameObject& label = ui::CreateText(*world, Root(), "stepText", "12<size=20>步</size>", 40.0f);
+  Text* text = label.GetComponent<Text>();
+  text->color = {1, 1, 1, 1};
+  glm::vec4 outline{0, 0, 0, 1};
+  text->meshModifier = [&outline](RichTextLayout& l) {
+    std::vector<PlacedGlyph> out;
+    for (glm::vec2 d : {glm::vec2(2, 2), glm::vec2(-2, -2)}) {
+      for (PlacedGlyph g : l.glyphs) {
+        g.min += d;
+        g.max += d;
+        g.colour = outline;
+        out.push_back(g);
+      }
+    }
+    out.insert(out.end(), l.glyphs.begin(), l.glyphs.end());
+    l.glyphs = out;
+  };
+  UiDrawList list;
+  ui->BuildDrawList(list);
+  ASSERT_EQ(list.glyphs().size(), 9u);  // 3 glyphs, twice outlined
+  ASSERT_EQ(list.items().size(), 2u);   // one run of outline colour, then the white glyphs on top
+  EXPECT_EQ(list.items()[0].colour, outline);
+  EXPECT_EQ(list.items()[1].colour, glm::vec4(1.0f));
+  outline = {1, 0, 0, 1};
+  ui->BuildDrawList(list);
+  EXPECT_EQ(list.items()[0].colour, glm::vec4(0, 0, 0, 1));  // cached until told
+  text->SetDirty();
+  ui->BuildDrawList(list);
+  EXPECT_EQ(list.items()[0].colour, outline);
+}
+
+TEST_F(TextDrawTest, VisibleTextsListWhatIsShown) {
+  GameObject& a = ui::CreateText(*world, Root(), "outText", "自动关");
+  GameObject& hidden = ui::CreateText(*world, Root(), "hidden", "隐藏");
+  GameObject& empty = ui::CreateText(*world, Root(), "empty", "");
+  GameObject& faded = ui::CreatePanel(*world, Root(), "faded");
+  ui::CreateText(*world, &faded.transform(), "inFaded", "淡出");
+  faded.GetComponent<CanvasGroup>()->alpha = 0.0f;
+  hidden.SetActive(false);
+  (void)empty;
+  const auto texts = ui->VisibleTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(&texts[0]->gameObject(), &a);
+  EXPECT_EQ(texts[0]->PlainText(), "自动关");
+}
+
+}  // namespace
+}  // namespace eng::test
