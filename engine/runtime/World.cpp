@@ -77,7 +77,7 @@ void World::MarkDestroyed(GameObject& object) {
     c->destroyed_ = true;
   }
   scheduler_.StopOwner(object.id_.Key());
-  for (auto& s : systems_) s->OnObjectDestroyed(*this, object);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(*this, object);
   graveyard_.push_back(object.id_.index);
   // Children die with their parent; they stay attached to it until the memory goes.
   for (Transform* child : std::vector<Transform*>(object.transform().children())) {
@@ -222,7 +222,7 @@ void World::RunFixedSteps() {
       Component* c = components_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->OnPhysicsStep(*this, Clock::kFixedDeltaTime);
+    for (std::size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnPhysicsStep(*this, Clock::kFixedDeltaTime);
     clock_.inFixedStep = false;
     clock_.deltaTime = frameDelta;
   }
@@ -262,13 +262,14 @@ void World::RemoveDestroyed() {
 
 void World::Step(float unscaledDt) {
   clock_.BeginFrame(unscaledDt);
-  for (auto& s : systems_) s->OnInput(*this);
+  // Systems are walked by index: a hook may add a system (they add themselves on first use).
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
   RunFixedSteps();
   RunUpdates();
   scheduler_.Update();
-  for (auto& s : systems_) s->OnLateFrame(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateFrame(*this);
   RemoveDestroyed();
-  for (auto& s : systems_) s->OnRender(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 }
 
 void World::StepFrames(int frames, float unscaledDt) {
