@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   eng::InitLog({});
   if (!app.remaining().empty()) {
-    spdlog::info("engine-demo ignores {} flag(s) meant for the game", app.remaining().size());
+    spdlog::info("engine-demo ignores flags meant for the game: {}", fmt::join(app.remaining(), " "));
   }
 
   eng::World world(eng::WorldOptions{.seed = seed, .headless = true});
