@@ -26,9 +26,9 @@ TextLayoutSettings Text::Settings() const {
   return s;
 }
 
-bool Text::SameAsCached(const TextLayoutSettings& s) const {
+bool Text::SameAsCached(const TextLayoutSettings& s, const GlyphAtlas* atlas) const {
   const TextLayoutSettings& c = cachedSettings_;
-  return cached_ && cachedText_ == text && c.colour == s.colour && c.fontSize == s.fontSize && c.alignment == s.alignment &&
+  return cached_ && cachedAtlas_ == atlas && cachedText_ == text && c.colour == s.colour && c.fontSize == s.fontSize && c.alignment == s.alignment &&
          c.rectSize == s.rectSize && c.wrap == s.wrap && c.truncate == s.truncate &&
          c.lineSpacing == s.lineSpacing && c.richText == s.richText && c.bestFit == s.bestFit &&
          c.minSize == s.minSize && c.maxSize == s.maxSize;
@@ -38,11 +38,12 @@ const RichTextLayout* Text::Layout() {
   GlyphAtlas* atlas = UiSystem::Of(world()).Atlas();
   if (!atlas) return nullptr;
   const TextLayoutSettings s = Settings();
-  if (!SameAsCached(s)) {
+  if (!SameAsCached(s, atlas)) {
     layout_ = RichTextLayout::Build(text, s, *atlas);
     if (meshModifier) meshModifier(layout_);
     cachedText_ = text;
     cachedSettings_ = s;
+    cachedAtlas_ = atlas;
     cached_ = true;
   }
   return &layout_;

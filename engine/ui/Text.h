@@ -48,11 +48,12 @@ class Text final : public Graphic {
 
  private:
   TextLayoutSettings Settings() const;
-  bool SameAsCached(const TextLayoutSettings& s) const;
+  bool SameAsCached(const TextLayoutSettings& s, const GlyphAtlas* atlas) const;
 
   RichTextLayout layout_;
   std::string cachedText_;
   TextLayoutSettings cachedSettings_;
+  const GlyphAtlas* cachedAtlas_ = nullptr;  // glyph positions belong to one atlas
   bool cached_ = false;
 };
 

@@ -340,8 +340,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
 }
 
 void UiSystem::DrawOverlay(SpriteBatch& batch, glm::ivec2 screenSize) {
-  Screen::SetSize(screenSize);
-  BuildDrawList(drawList_);
+  BuildDrawList(drawList_);  // the renderer has set eng::Screen to this picture's size
   if (GlyphAtlas* atlas = Atlas()) drawer_.Draw(drawList_, batch, *atlas, screenSize);
 }
 
