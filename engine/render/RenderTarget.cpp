@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/GraphicsContext.h"
+
 namespace eng {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+  if (GraphicsContext::CurrentEpoch() != 0) Release();
+}
 
 void RenderTarget::Release() {
   GLuint fbos[] = {drawFbo_, resolveFbo_};

@@ -38,17 +38,6 @@ namespace eng {
 
 namespace {
 
-struct ShadowInstance {
-  float centreYaw[4];
-  float extent[4];
-};
-
-struct ParticleInstance {
-  float positionSize[4];
-  float colour[4];
-  float spinShape[4];
-};
-
 // Everything that splits an instanced batch, in sort order.
 auto BatchKey(const Mesh* mesh, const Material* m, std::uint32_t texture) {
   return std::make_tuple(mesh->primitive == MeshPrimitive::Lines, mesh, texture, m->lit, m->doubleSided,
@@ -339,8 +328,8 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
 }
 
 void Renderer::DrawShadows() {
-  std::vector<ShadowInstance> shadows;
-  shadows.reserve(opaque_.size() + transparent_.size());
+  std::vector<ShadowInstance>& shadows = shadows_;
+  shadows.clear();
   const glm::vec3 light = glm::normalize(settings_.lightDirection);
   const glm::vec2 lightSlide = glm::vec2(light.x, light.z) / std::max(-light.y, 0.25f);
   auto add = [&](const DrawItem& item) {
@@ -436,7 +425,8 @@ void Renderer::DrawTexts() {
 }
 
 void Renderer::DrawParticles() {
-  std::vector<ParticleInstance> instances;
+  std::vector<ParticleInstance>& instances = particles_;
+  instances.clear();
   for (const ParticleSystem* system : particleSystems_) {
     for (const Particle& p : system->Particles()) {
       ParticleInstance inst;

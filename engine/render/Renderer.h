@@ -167,7 +167,17 @@ class Renderer {
   std::vector<const ParticleSystem*> particleSystems_;
   std::vector<TextItem> texts_;
   std::vector<MeshInstance> instances_;
-  std::vector<float> scratch_;
+  struct ShadowInstance {
+    float centreYaw[4];
+    float extent[4];
+  };
+  struct ParticleInstance {
+    float positionSize[4];
+    float colour[4];
+    float spinShape[4];
+  };
+  std::vector<ShadowInstance> shadows_;  // per-frame instance data; the capacity stays
+  std::vector<ParticleInstance> particles_;
   FrameStats stats_;
   bool inFrame_ = false;
   bool inCamera_ = false;

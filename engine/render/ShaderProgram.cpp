@@ -5,6 +5,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/render/GraphicsContext.h"
+
 namespace eng {
 
 namespace {
@@ -42,7 +44,7 @@ GLuint Compile(GLenum stage, const char* source, std::string* error) {
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
-  if (program_ != 0) glDeleteProgram(program_);
+  if (program_ != 0 && GraphicsContext::CurrentEpoch() != 0) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/ShaderSources.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 }  // namespace
 
 SpriteBatch::~SpriteBatch() {
-  if (vao_ != 0) {
+  if (vao_ != 0 && GraphicsContext::CurrentEpoch() != 0) {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -88,8 +89,8 @@ std::uint32_t SpriteBatch::TextureId(Texture* texture) {
 }
 
 void SpriteBatch::Use(std::uint32_t imageTexture, std::uint32_t glyphTexture) {
-  // Untextured quads use the white texture, which any image batch can stand in for... but only the exact
-  // texture samples right, so a change of image flushes. Glyph atlas changes (a grown atlas) flush too.
+  // A new image texture ends the batch (untextured quads bind the white texture, so they split image
+  // runs too); glyphs sample their own unit and never split it, unless the atlas texture itself changed.
   const bool imageChange = imageTexture != currentImage_ && imageTexture != 0;
   const bool glyphChange = glyphTexture != 0 && currentGlyphs_ != 0 && glyphTexture != currentGlyphs_;
   if (imageChange || glyphChange || vertices_.size() + 512 > kMaxVertices) Flush();

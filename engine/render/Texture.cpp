@@ -7,9 +7,18 @@
 
 namespace eng {
 
+namespace {
+
+bool Consistent(const Image& image) {
+  return !image.Empty() && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+}
+
+}  // namespace
+
 Texture::Texture(Image image, TextureOptions options, std::string name)
     : name_(std::move(name)), options_(options), image_(std::move(image)), produced_(true) {
-  failed_ = image_.Empty();
+  failed_ = !Consistent(image_);
+  if (failed_) spdlog::warn("render: texture \"{}\" has no usable picture", name_);
 }
 
 Texture::Texture(std::string name, Producer produce, TextureOptions options)
@@ -23,8 +32,7 @@ bool Texture::Produce() {
   if (produced_) return !failed_;
   produced_ = true;
   Image image;
-  const bool ok = produce_ && produce_(&image) && !image.Empty() &&
-                  image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+  const bool ok = produce_ && produce_(&image) && Consistent(image);
   if (!ok) {
     failed_ = true;
     spdlog::warn("render: texture \"{}\" could not be produced", name_);
@@ -41,7 +49,7 @@ int Texture::Height() { return Produce() ? image_.height : 0; }
 void Texture::SetPixels(Image image) {
   image_ = std::move(image);
   produced_ = true;
-  failed_ = image_.Empty();
+  failed_ = !Consistent(image_);
   dirty_ = true;
 }
 
