@@ -129,21 +129,22 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     link_ = link;
     loginId_ = 0;
     auto timeout = std::max(config_.resendTimeout / 2, std::chrono::milliseconds(500));
-    link->Connect(address_, timeout, [self = shared_from_this(), link](boost::system::error_code ec) {
-      if (link != self->link_) return;
+    link->Connect(address_, timeout, [self = shared_from_this(), raw = link.get()](boost::system::error_code ec) {
+      if (raw != self->link_.get()) return;
       if (ec) return self->ConnectFailed(ec.message());
       self->OnConnected();
     });
   }
 
   void OnConnected() {
-    auto link = link_;
-    link->Run([self = shared_from_this(), link](std::string text) {
-                if (link == self->link_) self->OnMessage(text);
-              },
-              [self = shared_from_this(), link](boost::system::error_code ec) {
-                if (link == self->link_) self->OnLinkClosed(ec.message());
-              });
+    // The handlers live in the link: they name it by address, not by owner, or it would keep itself alive.
+    WebSocketLink* link = link_.get();
+    link_->Run([self = shared_from_this(), link](std::string text) {
+                 if (link == self->link_.get()) self->OnMessage(text);
+               },
+               [self = shared_from_this(), link](boost::system::error_code ec) {
+                 if (link == self->link_.get()) self->OnLinkClosed(ec.message());
+               });
     Identity id = Identity::Make(config_.gameId, config_.openId, config_.secretKey,
                                  std::chrono::duration_cast<std::chrono::seconds>(
                                      std::chrono::system_clock::now().time_since_epoch()).count());

@@ -92,6 +92,9 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
     if (closed_) return;
     closed_ = true;
     queue_.clear();
+    onMessage_ = nullptr;
+    onClosed_ = nullptr;
+    done_ = nullptr;
     if (open_) {
       ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](beast::error_code) {});
     } else {

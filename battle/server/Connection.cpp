@@ -134,7 +134,8 @@ class Connection final : public Peer {
   void OnRead(beast::error_code ec, size_t) {
     if (ec) {
       if (ec == websocket::error::message_too_big) {
-        service_.Refuse(*this, "message too big: over " + std::to_string(settings_.maxMessageBytes) + " bytes, closed");
+        service_.Refuse(*this, "message too big: over " + std::to_string(settings_.maxMessageBytes) + " bytes, closed",
+                        true);
       }
       return Finish();
     }
@@ -156,7 +157,8 @@ class Connection final : public Peer {
     queuedBytes_ += text->size();
     queue_.push_back(std::move(text));
     if (queuedBytes_ > settings_.maxQueuedBytes) {
-      service_.Refuse(*this, "slow client: over " + std::to_string(settings_.maxQueuedBytes) + " bytes unsent, closed");
+      service_.Refuse(*this, "slow client: over " + std::to_string(settings_.maxQueuedBytes) + " bytes unsent, closed",
+                      true);
       queue_.clear();
       queuedBytes_ = 0;
       return DoClose("too slow", false);
@@ -199,7 +201,7 @@ class Connection final : public Peer {
       if (ec || self->finished_) return;
       auto reason = self->service_.ExpiredReason(*self, std::chrono::steady_clock::now());
       if (!reason.empty()) {
-        self->service_.Refuse(*self, reason + ": closed");
+        self->service_.Refuse(*self, reason + ": closed", true);
         self->DoClose(reason, false);
       }
       self->ArmIdle();

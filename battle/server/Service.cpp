@@ -55,14 +55,15 @@ void Service::OnOpen(const std::shared_ptr<Peer>& peer) {
   peers_[peer.get()] = peer;
 }
 
-void Service::Refuse(Peer& peer, const std::string& what) {
+void Service::Refuse(Peer& peer, const std::string& what, bool always) {
   metrics_.CountError(what.substr(0, what.find(':')));
-  if (peer.warnings >= kWarningsPerPeer) return;
+  if (peer.warnings >= kWarningsPerPeer && !always) return;
   ++peer.warnings;
   int64_t second = WallSeconds();
   if (logSecond_.exchange(second) != second) logLines_ = 0;
   if (logLines_.fetch_add(1) >= kWarningsPerSecond) return;
-  spdlog::warn("battle: {} from {}{}", what, peer.Remote(), peer.warnings == kWarningsPerPeer ? " (further ones not logged)" : "");
+  spdlog::warn("battle: {} from {}{}", what, peer.Remote(),
+               peer.warnings == kWarningsPerPeer && !always ? " (further ones not logged)" : "");
 }
 
 std::string Service::ExpiredReason(const Peer& peer, Clock::time_point now) const {
@@ -81,10 +82,10 @@ void Service::HandleFlood(Peer& peer) {
   // is cut off rather than answered.
   if (peer.floodDrops++ == 0) {
     peer.Send(std::make_shared<const std::string>(ErrorText(0, kRateLimited, "too many requests")));
-    Refuse(peer, "rate limited: over " + std::to_string(settings_.requestsPerSecond) + " requests a second");
+    Refuse(peer, "rate limited: over " + std::to_string(settings_.requestsPerSecond) + " requests a second", true);
   }
   if (peer.floodDrops > 2 * settings_.requestsPerSecond) {
-    Refuse(peer, "flood: connection closed");
+    Refuse(peer, "flood: connection closed", true);
     peer.Close("flood");
   }
 }
@@ -553,8 +554,7 @@ void Service::OnClosed(const std::shared_ptr<Peer>& peer) {
   }
   {
     std::lock_guard roomLock(room->mutex);
-    seat->online = false;
-    seat->pending.clear();
+    seat->online = false;  // texts it queued before the drop are still relayed
     RoomInfo info = room->InfoLocked();
     room->BroadcastLocked(std::make_shared<const std::string>(EventText(
         event::kNetworkState, json{{"playerId", seat->openId}, {"state", kOffline}, {"room", ToJson(info)}})));

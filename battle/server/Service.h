@@ -44,8 +44,9 @@ class Service {
   void OnClosed(const std::shared_ptr<Peer>& peer);
   // Why the peer should be closed now (login or idle time-out), or empty.
   std::string ExpiredReason(const Peer& peer, std::chrono::steady_clock::time_point now) const;
-  // Logs a refused input (at most a few lines per peer and per second in all) and counts it.
-  void Refuse(Peer& peer, const std::string& what);
+  // Logs a refused input (at most a few lines per peer, unless `always`, and a bounded number per second
+  // in all) and counts it.
+  void Refuse(Peer& peer, const std::string& what, bool always = false);
 
   // Closes every connection (going away) and room; later logins are refused.
   void Shutdown();

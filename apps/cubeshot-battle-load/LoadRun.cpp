@@ -1,0 +1,239 @@
+#include "battle/client/Client.h"
+#include "battle/client/WebSocketLink.h"
+#include "battle/protocol/ResultCode.h"
+
+#include "LoadRun.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <fmt/format.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace battle::load {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t WallMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Latency buckets of 10 microseconds up to 2 s; beyond goes to the last one (max is kept apart).
+class LatencyHistogram {
+ public:
+  void Add(int64_t micros) {
+    if (micros < 0) micros = 0;
+    size_t i = std::min<size_t>(static_cast<size_t>(micros / 10), kBuckets - 1);
+    buckets_[i].fetch_add(1, std::memory_order_relaxed);
+    int64_t m = max_.load(std::memory_order_relaxed);
+    while (micros > m && !max_.compare_exchange_weak(m, micros)) {
+    }
+  }
+  double PercentileMs(double p) const {
+    uint64_t total = 0;
+    for (const auto& b : buckets_) total += b.load();
+    if (total == 0) return 0;
+    uint64_t target = static_cast<uint64_t>(p * static_cast<double>(total));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < kBuckets; ++i) {
+      seen += buckets_[i].load();
+      if (seen > target) return static_cast<double>(i + 1) * 10 / 1000.0;
+    }
+    return MaxMs();
+  }
+  double MaxMs() const { return static_cast<double>(max_.load()) / 1000.0; }
+
+ private:
+  static constexpr size_t kBuckets = 200000;
+  std::array<std::atomic<uint64_t>, kBuckets> buckets_{};
+  std::atomic<int64_t> max_{0};
+};
+
+struct Counters {
+  std::atomic<uint64_t> frames{0};
+  std::atomic<uint64_t> initFailed{0}, matchFailed{0}, sendFailed{0}, outOfOrder{0}, lost{0};
+  std::atomic<bool> measuring{false};
+  LatencyHistogram latency;
+};
+
+struct Bot {
+  Client client;
+  uint64_t lastFrame = 0;
+  std::atomic<int> state{0};  // 0 new, 1 signed in, 2 in a room, 3 failed
+  explicit Bot(std::shared_ptr<ClientThreads> threads) : client(std::move(threads)) {}
+};
+
+// GETs /metrics and picks the value of one sample ("name value").
+double MetricValue(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(name + " ", 0) == 0) return std::stod(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+std::string FetchMetrics(const std::string& address) {
+  namespace beast = boost::beast;
+  namespace http = beast::http;
+  ServiceAddress a;
+  if (!ServiceAddress::Parse(address, a) || a.tls) return {};
+  try {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::resolver resolver(io);
+    beast::tcp_stream stream(io);
+    stream.expires_after(std::chrono::seconds(5));
+    stream.connect(resolver.resolve(a.host, a.port));
+    http::request<http::empty_body> req{http::verb::get, "/metrics", 11};
+    req.set(http::field::host, a.host);
+    http::write(stream, req);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> res;
+    http::read(stream, buffer, res);
+    return res.body();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+std::string BoardPayload(uint32_t seed) {
+  std::mt19937 rng(seed);
+  static const char* alphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> value(1, 11), ch(0, 35);
+  std::uniform_real_distribution<double> x(-9.5, 9.5), y(0.5, 3.0), z(-45, -20), r(-1, 1);
+  std::string records;
+  for (int i = 0; i < 14; ++i) {
+    std::string id{alphabet[ch(rng)], alphabet[ch(rng)], alphabet[ch(rng)]};
+    records += fmt::format("{}#{}#{:.2f}^{:.2f}^{:.2f}#{:.2f}^{:.2f}^{:.2f}^{:.2f}=", 1 << value(rng), id, x(rng), y(rng),
+                           -92 - z(rng), r(rng), r(rng), r(rng), r(rng));
+  }
+  return fmt::format("{},0,0|14|{}", 1234, records);
+}
+
+LoadReport RunLoad(const LoadOptions& o) {
+  auto threads = std::make_shared<ClientThreads>(o.clientThreads);
+  Counters counters;
+  const int clients = o.rooms * 2;
+  std::vector<std::unique_ptr<Bot>> bots;
+  bots.reserve(clients);
+  const std::string payload = BoardPayload(7);
+
+  for (int i = 0; i < clients; ++i) {
+    auto bot = std::make_unique<Bot>(threads);
+    Bot* b = bot.get();
+    b->client.OnFrame([b, &counters, &payload](const Frame& f) {
+      if (!counters.measuring.load(std::memory_order_relaxed)) {
+        b->lastFrame = f.id;
+      } else {
+        counters.latency.Add(WallMicros() - f.time);
+        counters.frames.fetch_add(1, std::memory_order_relaxed);
+        if (b->lastFrame != 0 && f.id != b->lastFrame + 1) counters.outOfOrder.fetch_add(1);
+        b->lastFrame = f.id;
+      }
+      b->client.SendFrame(payload, [&counters](int code) {
+        if (code != kOk && counters.measuring.load()) counters.sendFailed.fetch_add(1);
+      });
+    });
+    bots.push_back(std::move(bot));
+  }
+
+  // Sign in and match in waves, so the server meets a steady stream of logins rather than one burst.
+  std::fprintf(stderr, "load: signing in and matching %d clients\n", clients);
+  const int wave = 500;
+  for (int start = 0; start < clients; start += wave) {
+    int end = std::min(clients, start + wave);
+    for (int i = start; i < end; ++i) {
+      Bot* b = bots[i].get();
+      ClientConfig c;
+      c.gameId = o.gameId;
+      c.openId = std::to_string(1000000 + i);
+      c.secretKey = o.secretKey;
+      c.address = o.address;
+      b->client.Init(c, [b, &counters](int code) {
+        if (code != kOk) {
+          counters.initFailed.fetch_add(1);
+          b->state = 3;
+          return;
+        }
+        b->client.MatchRoom({"Battle", 2, {"bot", 1, "t"}}, [b, &counters](int mcode, const RoomInfo&) {
+          if (mcode != kOk) {
+            counters.matchFailed.fetch_add(1);
+            b->state = 3;
+            return;
+          }
+          b->state = 2;
+        });
+      });
+    }
+    auto deadline = SteadyClock::now() + std::chrono::seconds(30);
+    while (SteadyClock::now() < deadline) {
+      bool settled = true;
+      for (int i = start; i < end && settled; ++i) settled = bots[i]->state >= 2;
+      if (settled) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  // Start every full room once.
+  int syncing = 0;
+  for (auto& b : bots) {
+    if (b->state != 2) continue;
+    RoomInfo room = b->client.Room();
+    if (room.players.size() == 2 && room.ownerId == b->client.PlayerId()) {
+      b->client.StartFrameSync(nullptr);
+      ++syncing;
+    }
+  }
+  std::fprintf(stderr, "load: %d rooms syncing; warming up\n", syncing);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  std::string before = FetchMetrics(o.address);
+  auto t0 = SteadyClock::now();
+  counters.measuring = true;
+  std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
+  counters.measuring = false;
+  double elapsed = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+  std::string after = FetchMetrics(o.address);
+
+  for (auto& b : bots)
+    if (b->state == 2 && !b->client.Connected()) counters.lost.fetch_add(1);
+
+  LoadReport r;
+  r.roomsSyncing = syncing;
+  r.clients = clients;
+  r.seconds = elapsed;
+  r.payloadBytes = payload.size();
+  r.framesReceived = counters.frames.load();
+  r.latencyP50Ms = counters.latency.PercentileMs(0.50);
+  r.latencyP99Ms = counters.latency.PercentileMs(0.99);
+  r.latencyMaxMs = counters.latency.MaxMs();
+  r.errors = counters.initFailed + counters.matchFailed + counters.sendFailed + counters.outOfOrder + counters.lost +
+             static_cast<uint64_t>(2 * (o.rooms - syncing));
+  r.errorDetail = fmt::format("init {}, match {}, send {}, out of order {}, lost {}, rooms not started {}",
+                              counters.initFailed.load(), counters.matchFailed.load(), counters.sendFailed.load(),
+                              counters.outOfOrder.load(), counters.lost.load(), o.rooms - syncing);
+  if (!before.empty() && !after.empty()) {
+    double f0 = MetricValue(before, "cubeshot_battle_frames_total"), f1 = MetricValue(after, "cubeshot_battle_frames_total");
+    double c0 = MetricValue(before, "process_cpu_seconds_total"), c1 = MetricValue(after, "process_cpu_seconds_total");
+    r.serverFramesPerSecond = (f1 - f0) / elapsed;
+    r.serverCpuCores = (c1 - c0) / elapsed;
+    r.serverMemoryMiB = MetricValue(after, "process_resident_memory_bytes") / (1024.0 * 1024.0);
+  }
+  std::fprintf(stderr, "load: closing clients\n");
+  bots.clear();
+  return r;
+}
+
+}  // namespace battle::load

@@ -1,0 +1,41 @@
+// The load generator's run: N rooms of two real clients each, matched, ready and syncing against a
+// battle server, every client answering every frame with a board text of the size a 14-cube board pack
+// has, as the game does. It measures what the players see (frames, tick-to-receive latency, errors) and
+// what the server spends (CPU and memory from its /metrics).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace battle::load {
+
+struct LoadOptions {
+  int rooms = 100;
+  int seconds = 10;
+  std::string address;  // the server, "127.0.0.1:port"
+  std::string gameId;
+  std::string secretKey;
+  int clientThreads = 4;
+};
+
+struct LoadReport {
+  int roomsSyncing = 0;
+  int clients = 0;
+  double seconds = 0;
+  uint64_t framesReceived = 0;    // frame messages received by all clients
+  double serverFramesPerSecond = 0;
+  double latencyP50Ms = 0, latencyP99Ms = 0, latencyMaxMs = 0;
+  uint64_t errors = 0;  // failed inits, matches, sends; frames out of order; lost connections
+  std::string errorDetail;
+  double serverCpuCores = -1;  // CPU seconds per second over the measured window; -1 unknown
+  double serverMemoryMiB = -1;
+  size_t payloadBytes = 0;
+};
+
+// A board message ("score,lose,0|14|records") with 14 cube records, as the game sends it.
+std::string BoardPayload(uint32_t seed);
+
+// Runs the load; progress goes to stderr.
+LoadReport RunLoad(const LoadOptions& options);
+
+}  // namespace battle::load
