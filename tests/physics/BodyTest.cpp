@@ -172,6 +172,32 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesWhatItMeets) {
   EXPECT_GT(cube.transform().position().x, 2.9f);              // pushed ahead of it
 }
 
+TEST_F(PhysicsTest, AKinematicCubeRidesItsHolderAndFliesWhenReleased) {
+  // The launcher's pattern: a kinematic cube in a turning holder, then released into the pool and pushed.
+  auto& pivot = world.CreateObject("firePoint");
+  pivot.transform().SetPosition({0, 1, -6});
+  auto& holder = world.CreateObject("firePoint2", &pivot.transform());
+  auto& pool = world.CreateObject("shootPool");
+  auto& cube = Box("cube", {});
+  cube.transform().SetParent(&holder.transform(), false);
+  cube.transform().SetLocalEulerAngles({-90, 0, 0});
+  Body(cube).SetIsKinematic(true);
+  Steps(3);
+  pivot.transform().SetLocalEulerAngles({0, 20, 0});  // aim
+  Steps(2);
+  EXPECT_NEAR(glm::distance(Body(cube).position(), glm::vec3(0, 1, -6)), 0.0f, 1e-5f);  // stays put, no fall
+  EXPECT_EQ(Body(cube).velocity(), glm::vec3(0.0f));  // turning the holder is no push
+
+  const glm::vec3 forward = pivot.transform().forward();
+  Body(cube).SetIsKinematic(false);
+  cube.transform().SetParent(&pool.transform(), true);
+  Body(cube).AddForce(-3900.0f * forward);
+  Steps(1);
+  const glm::vec3 v = Body(cube).velocity();
+  EXPECT_NEAR(glm::dot(v, -forward), 78.0f, 1e-2f);
+  EXPECT_NEAR(v.y, -9.81f * 0.02f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, AGrowingCubePushesItsNeighbour) {
   Floor();
   auto& a = Box("a", {.position = {0, 0.5f, 0}});
