@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
     auto starts = [](const std::string& p, std::string_view prefix) { return p.rfind(prefix, 0) == 0; };
     select("Obstacle/  Cube/", [&](const std::string& p) { return starts(p, "Obstacle/") || starts(p, "Cube/"); });
     select("SkillPrefab/  Fly/  UI/", [&](const std::string& p) {
-      return starts(p, "SkillPrefab/") || starts(p, "Fly/") || (starts(p, "UI/") && p.find("Button") == std::string::npos && p.find("Progress") == std::string::npos && p != "UI/Panel");
+      return starts(p, "SkillPrefab/") || starts(p, "Fly/") || (starts(p, "UI/") && p.find("Button") == std::string::npos && p.find("Progress") == std::string::npos && p != "UI/Panel" && p != "UI/Ribbon");
     });
     select("Target/", [&](const std::string& p) { return starts(p, "Target/"); });
-    select("UI/ panel, buttons, bars", [&](const std::string& p) {
-      return p == "UI/Panel" || p.find("Button") != std::string::npos || p.find("Progress") != std::string::npos;
+    select("UI/ panel, ribbon, buttons, bars  Fx/", [&](const std::string& p) {
+      return p == "UI/Panel" || p == "UI/Ribbon" || starts(p, "Fx/") || p.find("Button") != std::string::npos || p.find("Progress") != std::string::npos;
     });
 
     const int columns = 16, title = cell / 4 + 8, gap = 6;
@@ -121,6 +121,15 @@ int main(int argc, char** argv) {
         const float wide = img->width * scale;
         if (x + static_cast<int>(wide) > width) break;
         const float y = static_cast<float>(top + title) + (static_cast<float>(cell) - img->height * scale) * 0.5f;
+        if (path.rfind("Fx/", 0) == 0) {  // white particle sprites: show them on a dark tile
+          const float x0 = static_cast<float>(x), y0 = static_cast<float>(top + title);
+          sheet.Fill(x0, y0, x0 + cell, y0 + cell,
+                     [&](float px, float py) { return game::sdf::RoundBox(px, py, x0 + cell * 0.5f, y0 + cell * 0.5f, cell * 0.5f, cell * 0.5f, cell * 0.1f); },
+                     [](float, float) { return game::Rgba::Hex(0x1E2340); });
+          sheet.Draw(c, x0 + (cell - wide) * 0.5f, y, scale);
+          x += cell + gap;
+          continue;
+        }
         sheet.Draw(c, static_cast<float>(x), y, scale);
         x += static_cast<int>(wide) + gap;
         ++col;

@@ -14,7 +14,8 @@ using sdf::Vec;
 const std::vector<std::string>& UiSprites::Paths() {
   static const std::vector<std::string> paths = {
       "UI/Panel", "UI/ButtonGreen", "UI/ButtonOrange", "UI/ButtonBlue", "UI/ButtonGrey", "UI/Close", "UI/Coin",
-      "UI/Star",  "UI/ProgressFrame", "UI/ProgressFill", "UI/Video", "UI/Lock", "UI/Tick",
+      "UI/Star",  "UI/ProgressFrame", "UI/ProgressFill", "UI/Video", "UI/Lock", "UI/Tick", "UI/Ribbon",
+      "Fx/Glow",  "Fx/Spark",
   };
   return paths;
 }
@@ -24,6 +25,7 @@ int UiSprites::Border(std::string_view path) const {
   if (path == "UI/Panel") return static_cast<int>(s * 0.28f);
   if (path.substr(0, 9) == "UI/Button") return static_cast<int>(s * 0.24f);
   if (path == "UI/ProgressFrame" || path == "UI/ProgressFill") return static_cast<int>(s * 0.12f);
+  if (path == "UI/Ribbon") return static_cast<int>(s * 0.2f);
   return 0;
 }
 
@@ -41,6 +43,9 @@ eng::Image UiSprites::Paint(std::string_view path) const {
   if (path == "UI/Video") return IconKit::WithShadow(Video()).ToImage();
   if (path == "UI/Lock") return IconKit::WithShadow(Lock()).ToImage();
   if (path == "UI/Tick") return IconKit::WithShadow(Tick()).ToImage();
+  if (path == "UI/Ribbon") return Ribbon().ToImage();
+  if (path == "Fx/Glow") return Glow().ToImage();
+  if (path == "Fx/Spark") return Spark().ToImage();
   return {};
 }
 
@@ -170,6 +175,57 @@ Canvas UiSprites::Tick() const {
   const Vec a{s * 0.33f, s * 0.52f}, b{s * 0.45f, s * 0.64f}, d{s * 0.68f, s * 0.38f};
   c.Fill([&](float x, float y) { return sdf::Union(sdf::Segment(x, y, a, b, s * 0.05f), sdf::Segment(x, y, b, d, s * 0.05f)); },
          [](float, float) { return Rgba{1, 1, 1, 1}; });
+  return c;
+}
+
+// A title banner: a wide band with folded tails, stretched sideways behind a panel's title.
+Canvas UiSprites::Ribbon() const {
+  const int w = faces_.size(), h = faces_.size() / 4;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Canvas c(w, h);
+  const Rgba red = Rgba::Hex(0xFF5A5F);
+  // Tails behind the band, with their darker folds.
+  for (int side : {-1, 1}) {
+    const float edge = side < 0 ? 0.0f : fw;
+    const float inner = edge - static_cast<float>(side) * fw * 0.14f;
+    const std::vector<Vec> tail = {{edge, fh * 0.3f}, {inner, fh * 0.3f}, {inner, fh * 0.95f}, {edge, fh * 0.95f},
+                                   {edge - static_cast<float>(side) * fw * 0.04f, fh * 0.62f}};
+    c.Fill([&](float x, float y) { return sdf::Polygon(x, y, tail); }, [&](float, float) { return Darken(red, 0.22f); });
+    const std::vector<Vec> fold = {{inner, fh * 0.8f}, {inner + static_cast<float>(side) * fw * 0.06f, fh * 0.8f}, {inner, fh * 0.95f}};
+    c.Fill([&](float x, float y) { return sdf::Polygon(x, y, fold); }, [&](float, float) { return Darken(red, 0.5f); });
+  }
+  c.Fill([&](float x, float y) { return sdf::RoundBox(x, y, fw * 0.5f, fh * 0.45f, fw * 0.4f, fh * 0.35f, fh * 0.06f); },
+         [&](float, float y) { return Mix(Lighten(red, 0.18f), Darken(red, 0.1f), Smoothstep(fh * 0.1f, fh * 0.8f, y)); });
+  c.Fill([&](float x, float y) { return sdf::Intersect(sdf::RoundBox(x, y, fw * 0.5f, fh * 0.45f, fw * 0.39f, fh * 0.3f, fh * 0.05f), y - fh * 0.38f); },
+         [](float, float) { return Rgba{1, 1, 1, 0.22f}; });
+  return c;
+}
+
+// A soft round light: white at the centre falling off smoothly to nothing (tinted by the effect).
+Canvas UiSprites::Glow() const {
+  const int n = faces_.size() / 2;
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  c.Fill([](float, float) { return -1.0f; },
+         [&](float x, float y) {
+           const float d = std::sqrt((x - s * 0.5f) * (x - s * 0.5f) + (y - s * 0.5f) * (y - s * 0.5f)) / (s * 0.5f);
+           const float a = std::pow(std::max(0.0f, 1.0f - d), 1.5f);
+           return Rgba{1, 1, 1, a};
+         });
+  return c;
+}
+
+// A four-pointed glint with a small glow, for sparkles and celebration bursts.
+Canvas UiSprites::Spark() const {
+  const int n = faces_.size() / 2;
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  Canvas core(n, n);
+  IconKit::Sparkle(core, s * 0.5f, s * 0.5f, s * 0.48f);
+  Mask halo = core.AlphaMask();
+  halo.Blur(std::max(1, n / 24));
+  c.DrawMask(halo, 0.8f, Rgba{1, 1, 1, 1});
+  c.Draw(core, 0, 0);
   return c;
 }
 

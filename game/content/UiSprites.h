@@ -1,5 +1,6 @@
-// The sprites a phone game's screens are made of: a rounded panel, glossy pill buttons in four colours,
-// the close "X", a coin, a star, a progress bar frame and fill, the video-ad mark, a lock and a tick.
+// The sprites a phone game's screens are made of: a rounded panel with a title ribbon, glossy pill
+// buttons in four colours, the close "X", a coin, a star, a progress bar frame and fill, the video-ad
+// mark, a lock and a tick; plus two soft particle sprites for effects ("Fx/Glow", "Fx/Spark").
 // Panels, buttons and bars are drawn for nine-slice stretching: Border(path) gives the slice inset in
 // pixels (corners stay crisp, the middle stretches).
 #pragma once
@@ -33,6 +34,9 @@ class UiSprites {
   Canvas Video() const;
   Canvas Lock() const;
   Canvas Tick() const;
+  Canvas Ribbon() const;
+  Canvas Glow() const;
+  Canvas Spark() const;
 
   const CubeFaces& faces_;
 };
