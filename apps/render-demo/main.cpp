@@ -142,6 +142,7 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
   s.fogColour = {0.74f, 0.80f, 0.98f};
   s.fogStart = 52.0f;
   s.fogEnd = 75.0f;
+  s.vignette = 0.35f;
 
   // Camera: behind the launcher, high up, looking down the lane.
   eng::GameObject& camObj = world.CreateObject("Main Camera");

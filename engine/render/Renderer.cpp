@@ -74,6 +74,7 @@ bool Renderer::Init(std::string* error) {
       !skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !vignetteProgram_.Build("vignette", shaders::kSkyVertex, shaders::kVignetteFragment, error) ||
       !batch_.Init(error)) {
     return false;
   }
@@ -189,6 +190,23 @@ void Renderer::DrawSky(const CameraView& view) {
   skyProgram_.Set("uBottom", view.background);
   skyProgram_.Set("uGlow", 0.10f);
   skyProgram_.Set("uAspect", static_cast<float>(viewportSize_.x) / static_cast<float>(viewportSize_.y));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawVignette() {
+  if (settings_.vignette <= 0.0f) return;
+  target_.BindForDrawing();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  vignetteProgram_.Use();
+  vignetteProgram_.Set("uStrength", std::min(settings_.vignette, 1.0f));
+  vignetteProgram_.Set("uTint", settings_.vignetteColour);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -534,6 +552,7 @@ void Renderer::DrawWorld(World& world) {
     }
     EndCamera();
   }
+  DrawVignette();
   DrawOverlays();
   if (presentOnDraw) EndFrame();
 }

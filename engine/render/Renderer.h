@@ -49,6 +49,8 @@ struct RenderSettings {
   float occlusionStrength = 0.35f;
   glm::vec3 fogColour{0.7f, 0.8f, 0.9f};
   float fogStart = 0.0f, fogEnd = 0.0f;  // along the view; end <= start: no fog
+  float vignette = 0.0f;                 // 0 … 1: darkening of the picture's corners under the UI
+  glm::vec3 vignetteColour{0.08f, 0.04f, 0.18f};
   int msaaSamples = 4;
 };
 
@@ -143,6 +145,7 @@ class Renderer {
   Renderer(GraphicsContext& context, const RendererOptions& options);
   bool Init(std::string* error);
   void DrawSky(const CameraView& view);
+  void DrawVignette();
   void DrawItems(std::vector<DrawItem>& items, bool transparent);
   void DrawShadows();
   void DrawParticles();
@@ -155,7 +158,7 @@ class Renderer {
   std::unique_ptr<GlyphAtlas> atlas_;
   TextureCache textures_;
   RenderTarget target_;
-  ShaderProgram meshProgram_, skyProgram_, shadowProgram_, particleProgram_;
+  ShaderProgram meshProgram_, skyProgram_, shadowProgram_, particleProgram_, vignetteProgram_;
   SpriteBatch batch_;
   std::uint32_t instanceBuffer_ = 0, shadowBuffer_ = 0, shadowVao_ = 0, particleBuffer_ = 0, particleVao_ = 0;
   std::uint32_t skyVao_ = 0, whiteTexture_ = 0;

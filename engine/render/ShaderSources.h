@@ -124,6 +124,20 @@ void main() {
 }
 )";
 
+// ---- a soft darkening toward the picture's corners, over the 3D scene and under the UI ----
+inline constexpr const char* kVignetteFragment = R"(#version 300 es
+precision highp float;
+in vec2 vScreen;
+uniform float uStrength;
+uniform vec3 uTint;
+out vec4 fragColour;
+void main() {
+  vec2 d = (vScreen - 0.5) * 2.0;
+  float a = uStrength * smoothstep(0.6, 1.5, length(d));
+  fragColour = vec4(uTint * a, a);
+}
+)";
+
 // ---- soft blob shadows on the floor, one instance per shadow caster ----
 inline constexpr const char* kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec4 aCentreYaw;     // centre on the floor, yaw in radians
