@@ -5,17 +5,22 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 
-void Button::Awake() { ui::EnsureRect(gameObject()).button_ = this; }
+void Button::Awake() {
+  ui::EnsureRect(gameObject()).button_ = this;
+  UiSystem::Of(world()).AddButton(*this);
+}
 
 void Button::OnDisable() { pressed_ = false; }
 
 void Button::OnDestroy() {
+  if (UiSystem* ui = world().GetSystem<UiSystem>()) ui->RemoveButton(*this);
   if (auto* rt = gameObject().GetComponent<RectTransform>(); rt && rt->button_ == this) rt->button_ = nullptr;
 }
 

@@ -12,6 +12,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+
 namespace eng {
 
 class Canvas final : public Component {
@@ -28,6 +30,7 @@ class Canvas final : public Component {
  private:
   friend class UiSystem;
   float scaleFactor_ = 1.0f;
+  std::uint64_t serial_ = 0;  // registration order, the tie-break of equal sorting orders
 };
 
 }  // namespace eng

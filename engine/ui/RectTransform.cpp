@@ -4,10 +4,14 @@
 
 namespace eng {
 
-void RectTransform::Awake() { writtenVersion_ = transform().version(); }
+void RectTransform::Awake() { expectedLocal_ = glm::vec2(transform().localPosition()); }
+
+bool RectTransform::MovedThroughTransform() const {
+  return glm::vec2(transform().localPosition()) != expectedLocal_;
+}
 
 glm::vec2 RectTransform::anchoredPosition() const {
-  if (transform().version() != writtenVersion_) {
+  if (MovedThroughTransform()) {
     return glm::vec2(transform().localPosition()) - anchorRef_;
   }
   return anchoredPosition_;
@@ -15,13 +19,13 @@ glm::vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
   anchoredPosition_ = p;
-  if (!laidOut_) {  // placed by the first layout
-    writtenVersion_ = transform().version();
+  const glm::vec3 local = transform().localPosition();
+  if (!laidOut_) {  // placed by the first layout; a Transform move after this one still wins
+    expectedLocal_ = glm::vec2(local);
     return;
   }
-  const glm::vec3 local = transform().localPosition();
-  transform().SetLocalPosition(glm::vec3(anchorRef_ + p, local.z));
-  writtenVersion_ = transform().version();
+  expectedLocal_ = anchorRef_ + p;
+  transform().SetLocalPosition(glm::vec3(expectedLocal_, local.z));
 }
 
 void RectTransform::Stretch(float inset) {

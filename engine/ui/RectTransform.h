@@ -73,15 +73,17 @@ class RectTransform final : public Component {
   void Awake() override;
 
  private:
+  bool MovedThroughTransform() const;
   friend class UiSystem;
   friend class Graphic;
   friend class Button;
   friend class CanvasGroup;
 
   glm::vec2 anchoredPosition_{0.0f};
-  glm::vec2 anchorRef_{0.0f};     // reference point in the parent's local space at the last layout
-  // Transform version after our last write or set: a newer one means the Transform was moved since.
-  std::uint32_t writtenVersion_ = 0;
+  glm::vec2 anchorRef_{0.0f};  // reference point in the parent's local space at the last layout
+  // The Transform's local position as we last wrote or saw it: any other value means code moved it since
+  // (scale and rotation changes do not count).
+  glm::vec2 expectedLocal_{0.0f};
   bool laidOut_ = false;
 
   UiRect rect_;

@@ -34,8 +34,9 @@ bool Text::SameAsCached(const TextLayoutSettings& s, const GlyphAtlas* atlas) co
          c.minSize == s.minSize && c.maxSize == s.maxSize;
 }
 
-const RichTextLayout* Text::Layout() {
-  GlyphAtlas* atlas = UiSystem::Of(world()).Atlas();
+const RichTextLayout* Text::Layout() { return LayoutIn(UiSystem::Of(world()).Atlas()); }
+
+const RichTextLayout* Text::LayoutIn(GlyphAtlas* atlas) {
   if (!atlas) return nullptr;
   const TextLayoutSettings s = Settings();
   if (!SameAsCached(s, atlas)) {
@@ -58,11 +59,11 @@ glm::vec2 Text::PreferredSize() {
   return RichTextLayout::Measure(text, s, *atlas);
 }
 
-void Text::Populate(UiDrawList& list, UiSystem& /*ui*/, float alpha) {
+void Text::Populate(UiDrawList& list, UiSystem& ui, float alpha) {
   glm::vec4 multiply = tint();
   multiply.a *= color.a * alpha;
   if (multiply.a <= 0.0f || text.empty()) return;
-  const RichTextLayout* l = Layout();
+  const RichTextLayout* l = LayoutIn(ui.Atlas());
   if (!l) return;
   list.AddGlyphs(l->glyphs, rectTransform().rect().min, multiply, gameObject().id());
 }

@@ -47,6 +47,7 @@ class Text final : public Graphic {
   void Populate(UiDrawList& list, UiSystem& ui, float alpha) override;
 
  private:
+  const RichTextLayout* LayoutIn(GlyphAtlas* atlas);
   TextLayoutSettings Settings() const;
   bool SameAsCached(const TextLayoutSettings& s, const GlyphAtlas* atlas) const;
 

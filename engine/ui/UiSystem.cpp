@@ -69,7 +69,9 @@ TexturePtr UiSystem::LoadSprite(std::string_view path) {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  canvas.serial_ = nextCanvasSerial_++;
+  canvases_.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
@@ -77,17 +79,22 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
   order_.clear();
 }
 
+void UiSystem::AddButton(Button& button) { buttons_.push_back(&button); }
+
+void UiSystem::RemoveButton(Button& button) { std::erase(buttons_, &button); }
+
 // ---- layout ----
 
 void UiSystem::Layout() {
   for (RectTransform* rt : order_) rt->drawIndex_ = -1;
   order_.clear();
   const glm::vec2 screen(Screen::Size());
-  // Creation order within one sorting order (the list is in registration order).
-  std::vector<Canvas*> sorted = canvases_;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* canvas : sorted) {
+  // Sorting orders may change at any time; sorting in place allocates nothing and is nearly free on a list
+  // that is already in order.
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial_ < b->serial_;
+  });
+  for (Canvas* canvas : canvases_) {
     if (!canvas->isActiveAndEnabled()) continue;
     // A canvas inside another canvas is laid out as part of that one.
     const Transform* up = canvas->transform().parent();
@@ -118,7 +125,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas, glm::vec2 screen) {
   rt->screenRect_ = UiRect{{0.0f, 0.0f}, screen};
   rt->anchorRef_ = glm::vec2(centre);
   rt->anchoredPosition_ = glm::vec2(0.0f);
-  rt->writtenVersion_ = t.version();
+  rt->expectedLocal_ = glm::vec2(t.localPosition());
   rt->laidOut_ = true;
   rt->canvas_ = &canvas;
   const Inherited inherited = Apply(*rt, Inherited{});
@@ -163,12 +170,10 @@ void UiSystem::Place(RectTransform& rt, const UiRect& pr, const Affine2D& parent
   const glm::vec2 anchorRef = boxMin + (boxMax - boxMin) * rt.pivot;
   Transform& t = rt.transform();
   // A move made through the Transform (code, tweens) since our last write becomes the anchored position.
-  if (t.version() != rt.writtenVersion_) {
-    rt.anchoredPosition_ = glm::vec2(t.localPosition()) - anchorRef;
-  }
+  if (rt.MovedThroughTransform()) rt.anchoredPosition_ = glm::vec2(t.localPosition()) - anchorRef;
   const glm::vec2 local = anchorRef + rt.anchoredPosition_;
   if (glm::vec2(t.localPosition()) != local) t.SetLocalPosition(glm::vec3(local, t.localPosition().z));
-  rt.writtenVersion_ = t.version();
+  rt.expectedLocal_ = local;
   rt.laidOut_ = true;
   rt.anchorRef_ = anchorRef;
   rt.rect_ = UiRect{-rt.pivot * size, (glm::vec2(1.0f) - rt.pivot) * size};
@@ -314,10 +319,9 @@ void UiSystem::OnInput(World& world) {
 }
 
 void UiSystem::OnLateFrame(World& world) {
-  Layout();
   const float dt = world.clock().unscaledDeltaTime;
-  for (RectTransform* rt : order_) {
-    if (Button* b = rt->button_; b && !b->destroyed()) b->UpdateLook(dt);
+  for (Button* b : buttons_) {
+    if (b->isActiveAndEnabled()) b->UpdateLook(dt);
   }
 }
 

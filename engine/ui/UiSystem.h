@@ -89,9 +89,11 @@ class UiSystem final : public WorldSystem {
   // What the UI would draw now (also what the renderer overlay draws).
   void BuildDrawList(UiDrawList& out);
 
-  // Canvases register themselves.
+  // Canvases and buttons register themselves.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  void AddButton(Button& button);
+  void RemoveButton(Button& button);
 
   void OnInput(World& world) override;
   void OnLateFrame(World& world) override;
@@ -111,8 +113,10 @@ class UiSystem final : public WorldSystem {
   void DrawOverlay(SpriteBatch& batch, glm::ivec2 screenSize);
 
   World& world_;
-  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> canvases_;  // kept in draw order
+  std::uint64_t nextCanvasSerial_ = 1;
   std::vector<RectTransform*> order_;
+  std::vector<Button*> buttons_;  // looks ease once a frame
   Renderer* renderer_ = nullptr;
   int overlayId_ = 0;
   GlyphAtlas* atlas_ = nullptr;

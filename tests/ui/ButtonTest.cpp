@@ -101,6 +101,7 @@ TEST_F(ButtonTest, PressedLookTintsAndShrinksOnRealTime) {
   const Graphic* g = btnObject->GetComponent<Graphic>();
   EXPECT_NEAR(g->tint().r, ButtonColors{}.pressedColor.r, 1e-4);
   EXPECT_NEAR(Rect(*btnObject).visualScale, button->pressedScale, 1e-4);
+  ui->Layout();
   EXPECT_LT(Rect(*btnObject).screenRect().Size().x, 300.0f);
   ui->PointerUp(on);
   world->StepSeconds(0.2f);

@@ -115,6 +115,18 @@ TEST_F(LayoutTest, PlacingByWorldPositionPutsTheElementAtThosePixels) {
   EXPECT_NEAR(Rect(icon2).screenRect().Size().x, 40.0f, 1e-3);  // 80 units at scale 0.5
 }
 
+TEST_F(LayoutTest, ScalingOrTurningAnElementDoesNotMoveIt) {
+  GameObject& icon = ui::CreateImage(*world, Root(), "icon");
+  Rect(icon).SetAnchoredPosition({100.0f, 200.0f});
+  icon.transform().SetLocalScale(1.2f);  // before the first layout
+  ui->Layout();
+  icon.transform().SetLocalEulerAngles({0.0f, 0.0f, 15.0f});
+  ui->Layout();
+  EXPECT_EQ(Rect(icon).anchoredPosition(), glm::vec2(100.0f, 200.0f));
+  EXPECT_NEAR(Rect(icon).ScreenCenter().x, 640.0f, 1e-3);
+  EXPECT_NEAR(Rect(icon).ScreenCenter().y, 1370.0f, 1e-3);
+}
+
 TEST_F(LayoutTest, RotatedAndScaledElementsMapThroughTheirTransform) {
   GameObject& wheel = ui::CreateImage(*world, Root(), "wheel", {400.0f, 100.0f});
   wheel.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
