@@ -262,6 +262,13 @@ void PhysicsScene::AddBodyToWorld(BodyRecord& b) {
   b.body->setAngularVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(rb.angularVelocity_));
   b.body->activate(true);
   b.inWorld = true;
+  RememberBulletPose(b);
+}
+
+void PhysicsScene::RememberBulletPose(BodyRecord& b) {
+  const btTransform& xf = b.body->getWorldTransform();
+  b.bulletPosition = ToGlm(xf.getOrigin());
+  b.bulletRotation = glm::normalize(ToGlm(xf.getRotation()));
 }
 
 void PhysicsScene::InsertIntoDynamics(BodyRecord& b) {
@@ -554,6 +561,7 @@ void PhysicsScene::SyncBody(BodyRecord& b, bool applyMoves) {
     body.activate(true);
     b.lastPosition = p;
     b.lastRotation = q;
+    RememberBulletPose(b);
   }
   if (applyMoves && (b.movePosition || b.moveRotation)) {
     btTransform xf = body.getWorldTransform();
@@ -632,12 +640,15 @@ void PhysicsScene::WriteBack() {
     const btTransform& xf = b.body->getWorldTransform();
     const glm::vec3 p = ToGlm(xf.getOrigin());
     const glm::quat q = glm::normalize(ToGlm(xf.getRotation()));
+    // Sleeping bodies and untouched kinematic ones have not moved: leave their transforms alone (they keep
+    // exactly what code set, and their version does not change).
+    if (p == b.bulletPosition && q == b.bulletRotation) continue;
     Transform& t = b.rigidbody->transform();
-    // Sleeping bodies and untouched kinematic ones have not moved: leave their transforms alone.
-    if (p == t.position() && q == t.rotation()) continue;
     t.SetPositionAndRotation(p, q);
     b.lastPosition = t.position();
     b.lastRotation = t.rotation();
+    b.bulletPosition = p;
+    b.bulletRotation = q;
   }
 }
 

@@ -73,6 +73,8 @@ struct BodyRecord {
   bool settingsDirty = true;            // drag, gravity, flags, constraints changed
   glm::vec3 lastPosition{0.0f};         // transform pose after our last write (moves by code differ)
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 bulletPosition{0.0f};       // Bullet's pose when the transform was last in step with it
+  glm::quat bulletRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // Waiting for the next step.
   glm::vec3 impulse{0.0f};
   glm::vec3 angularImpulse{0.0f};
@@ -143,6 +145,7 @@ class PhysicsScene {
   void PlaceColliderObject(ColliderRecord& c);
   void UpdateWorldBoxes();
   void WriteBack();
+  static void RememberBulletPose(BodyRecord& b);
   void CollectPairs(std::vector<Pair>& out);
   void DeliverContacts(const std::vector<Pair>& now);
   void Deliver(int kind, Collider& self, Collider& other);
