@@ -97,3 +97,22 @@ TEST_F(UiDrawTest, HorizontalFillColoursOnlyTheFilledPart) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(UiDrawTest, RotatedImagesAreDrawnTurned) {
+  GameObject& square = ui::CreateImage(*world, &root->transform(), "zhuanpan", {400.0f, 400.0f});
+  square.GetComponent<UiImage>()->color = {1.0f, 0.0f, 0.0f, 1.0f};
+  square.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+  world->Step();
+  const Image img = renderer->ReadPixels();
+  // 200 pixels square at this scale, turned into a diamond reaching 141 pixels from the centre.
+  const int cx = 270, cy = 585;
+  EXPECT_GT(Pixel(img, cx + 120, cy)[0], 200);       // along the axis: inside the diamond
+  EXPECT_LT(Pixel(img, cx + 90, cy + 90)[0], 100);   // a corner of the unturned square: outside
+  EXPECT_GT(Pixel(img, cx, cy + 130)[0], 200);
+}
+
+}  // namespace
+}  // namespace eng
