@@ -378,6 +378,10 @@ int main(int argc, char** argv) {
         }
         if (seconds > 0.0 && demo.world.clock().unscaledTime >= seconds) running = false;
       }
+      const double elapsed = demo.world.clock().unscaledTime;
+      spdlog::info("{} frames in {:.1f} s ({:.1f} per second, target {})", demo.world.clock().frameCount, elapsed,
+                   elapsed > 0 ? static_cast<double>(demo.world.clock().frameCount) / elapsed : 0.0,
+                   demo.world.clock().targetFrameRate);
     }
   }
   renderer.reset();

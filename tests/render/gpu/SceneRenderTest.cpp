@@ -8,6 +8,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/runtime/World.h"
 #include "engine/runtime/Euler.h"
@@ -166,6 +167,20 @@ TEST_F(SceneRender, ThreeDTextIsDrawnWhereItStands) {
   int darkFarAway = 0;
   for (int x = 0; x < kWidth; ++x) darkFarAway += PixelAt(image, x, 20).r < 0.4f;
   EXPECT_EQ(darkFarAway, 0);
+}
+
+TEST_F(SceneRender, APictureOfANewSizeFollowsTheScreen) {
+  World world(WorldOptions{1, false});
+  Camera& cam = AddCamera(world, true);
+  const glm::vec3 where{0.0f, 1.5f, -20.0f};
+  AddCube(world, where, {0.9f, 0.6f, 0.1f, 1.0f}, false);
+  context_->SetOffscreenSize(400, 300);  // landscape now
+  const Image image = Draw(world);
+  EXPECT_EQ(image.width, 400);
+  EXPECT_EQ(image.height, 300);
+  EXPECT_EQ(Screen::Size(), glm::ivec2(400, 300));
+  const glm::vec3 s = cam.WorldToScreenPoint(where);
+  EXPECT_NEAR(PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y)).g, 0.6f, 0.02f);
 }
 
 TEST_F(SceneRender, ScreenshotsArePngFilesOfTheFrame) {
