@@ -25,6 +25,6 @@ std::size_t PhysicsWorld::TriggerPairCount() const { return scene_->TriggerPairC
 
 void PhysicsWorld::OnPhysicsStep(World&, float dt) { scene_->Step(dt); }
 
-void PhysicsWorld::OnLateFrame(World&) { scene_->FlushExits(); }
+void PhysicsWorld::OnBeforeRemoval(World&) { scene_->FlushExits(); }
 
 }  // namespace eng

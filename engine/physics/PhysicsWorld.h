@@ -12,7 +12,8 @@
 //      (OnTriggerStay, including the step of the first contact), then the ended ones (OnTriggerExit), each
 //      list in the order of the colliders' creation ids.
 // A contact that ends because a collider is disabled, deactivated or destroyed is reported right after the
-// callbacks of the current step, or before the end of the frame when it happens outside them.
+// callbacks of the current step, or at the end of the frame (just before destroyed objects are removed) when
+// it happens outside them.
 // Destroying or disabling objects inside a callback is safe: callbacks are not delivered to destroyed
 // objects nor about destroyed colliders (except the final OnTriggerExit, which names the collider that left).
 //
@@ -74,7 +75,7 @@ class PhysicsWorld final : public WorldSystem {
 
   // WorldSystem.
   void OnPhysicsStep(World& world, float dt) override;
-  void OnLateFrame(World& world) override;
+  void OnBeforeRemoval(World& world) override;
 
  private:
   friend class Rigidbody;

@@ -268,6 +268,7 @@ void World::Step(float unscaledDt) {
   RunUpdates();
   scheduler_.Update();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateFrame(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnBeforeRemoval(*this);
   RemoveDestroyed();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 }

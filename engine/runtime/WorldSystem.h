@@ -13,6 +13,7 @@ class WorldSystem {
   virtual void OnInput(World&) {}                     // 1: input is read
   virtual void OnPhysicsStep(World&, float /*dt*/) {}  // 2: after the components' fixed steps
   virtual void OnLateFrame(World&) {}                 // 5: after timed sequences (tweens advance here)
+  virtual void OnBeforeRemoval(World&) {}             // 6: destroyed objects are still in memory
   virtual void OnRender(World&) {}                    // 7: draw and present
   // An object (and, separately, each of its descendants) was destroyed; called at once.
   virtual void OnObjectDestroyed(World&, GameObject&) {}

@@ -128,6 +128,27 @@ TEST_F(PhysicsTest, DisablingDeactivatingOrDestroyingOneSideEndsTheContact) {
   EXPECT_EQ(physics.TriggerPairCount(), 0u);
 }
 
+// Destroys an object from a late hook, as a tween's completion would.
+class LateDestroyer final : public eng::WorldSystem {
+ public:
+  eng::ObjectRef target;
+  void OnLateFrame(eng::World& w) override {
+    if (eng::GameObject* o = target.Get()) w.Destroy(o);
+  }
+};
+
+TEST_F(PhysicsTest, AnObjectDestroyedLateInTheFrameStillEndsItsContacts) {
+  auto& late = world.AddSystem<LateDestroyer>();  // after the physics
+  auto& a = Box("a", {.position = {0, 5, 0}, .trigger = true, .gravity = false});
+  auto& b = Box("b", {.position = {0.5f, 5, 0}, .gravity = false});
+  auto& la = a.AddComponent<ContactLog>();
+  Steps(2);
+  late.target = b.ref();
+  Steps(2);
+  EXPECT_EQ(la.exits, 1);
+  EXPECT_EQ(la.others.back(), "b");
+}
+
 TEST_F(PhysicsTest, DestroyingInsideACallbackIsSafe) {
   // Three triggers overlap m; m destroys the first it meets, and then itself in its first contact stay.
   std::vector<std::string> log;
