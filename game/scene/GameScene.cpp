@@ -26,6 +26,8 @@
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -156,15 +158,17 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   GameObject& ground = MakeSolid(w, "Ground", &lane.transform(), {0.0f, -t * 0.5f, laneMidZ},
                                  {2.0f * l.halfWidth + 2.0f * t, t, laneLength + 2.0f * t}, floorMat, "Floor");
   ground.SetTag("Ground");
-  const float wallY = l.wallHeight * 0.5f;
+  // The walls reach up to the lid, so the lane is a closed box; only their lower part is drawn.
+  const float wallTop = std::max(l.wallHeight, l.lidHeight);
+  const float wallY = wallTop * 0.5f;
   MakeSolid(w, "WallLeft", &lane.transform(), {-l.halfWidth - t * 0.5f, wallY, laneMidZ},
-            {t, l.wallHeight, laneLength + 2.0f * t}, wallMat, "Wall");
+            {t, wallTop, laneLength + 2.0f * t}, wallMat, "Wall");
   MakeSolid(w, "WallRight", &lane.transform(), {l.halfWidth + t * 0.5f, wallY, laneMidZ},
-            {t, l.wallHeight, laneLength + 2.0f * t}, wallMat, "Wall");
+            {t, wallTop, laneLength + 2.0f * t}, wallMat, "Wall");
   MakeSolid(w, "WallFar", &lane.transform(), {0.0f, wallY, l.farZ - t * 0.5f},
-            {2.0f * l.halfWidth + 2.0f * t, l.wallHeight, t}, wallMat, "Wall");
+            {2.0f * l.halfWidth + 2.0f * t, wallTop, t}, wallMat, "Wall");
   MakeSolid(w, "WallBack", &lane.transform(), {0.0f, wallY, l.backZ + t * 0.5f},
-            {2.0f * l.halfWidth + 2.0f * t, l.wallHeight, t}, wallMat, nullptr);
+            {2.0f * l.halfWidth + 2.0f * t, wallTop, t}, wallMat, nullptr);
   MakeSolid(w, "Lid", &lane.transform(), {0.0f, l.lidHeight + t * 0.5f, laneMidZ},
             {2.0f * l.halfWidth + 2.0f * t, t, laneLength + 2.0f * t}, wallMat, nullptr);
   GameObject& red = MakeObject(w, "red", &lane.transform(), {0.0f, l.redLineHeight * 0.5f, l.redLineZ});

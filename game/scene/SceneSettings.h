@@ -42,7 +42,7 @@ struct SceneSettings {
     float redLineZ = -16.0f;
     float redLineDepth = 0.4f;
     float redLineHeight = 3.0f;
-    float wallHeight = 14.0f;
+    float wallHeight = 6.0f;   // drawn height of the walls (they stop cubes up to the lid)
     float wallThickness = 2.0f;
     float lidHeight = 24.0f;   // an unseen lid keeps wild hops inside the lane
     glm::vec3 nextPosition{7.5f, 1.0f, -3.5f};
@@ -57,7 +57,7 @@ struct SceneSettings {
   } camera;
 
   struct Physics {
-    float cubeMass = 3.0f;
+    float cubeMass = 2.2f;
     float cubeDrag = 0.35f;
     float cubeAngularDrag = 0.9f;
     float cubeMaxAngularVelocity = 9.0f;

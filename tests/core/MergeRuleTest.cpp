@@ -169,3 +169,47 @@ TEST_F(MergeRule, BoundCubeIsNotMerged) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(MergeHop, AimedHopCarriesTheMergedCubeOntoItsEqualPartner) {
+  // A merge of two 4s with an 8 lying farther up the lane: with the aimed hop always chosen, the new 8
+  // lands on (or against) the lying 8 and they merge into a 16.
+  int landed = 0;
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    GameFixture g(RepoSettings(), seed);
+    g.gm().inGame = true;
+    g.gm().ResetDefaultValue();
+    g.gm().jumpRate = 100;
+    g.PlaceCube(8, {0, 0, -34});
+    g.PlaceCube(4, {0, 0, -24});
+    g.PlaceCube(4, {0, 0, -26.3f});
+    if (g.StepUntil([&] { return g.gm().currentMax == 16; }, 4.0f)) ++landed;
+  }
+  EXPECT_GE(landed, 2);
+}
+
+TEST(MergeHop, PlainHopLiftsTheMergedCubeAndPushesItUpTheLane) {
+  GameFixture g;
+  g.gm().inGame = true;
+  g.gm().ResetDefaultValue();
+  g.gm().jumpRate = 0;
+  g.PlaceCube(4, {0, 0, -24});
+  g.PlaceCube(4, {0, 0, -26.3f});
+  ASSERT_TRUE(g.StepUntil([&] { return g.CountValue(8) == 1; }, 1.0f));
+  CellBox* merged = nullptr;
+  for (CellBox* c : g.Cubes()) merged = c->id == 8 ? c : merged;
+  const glm::vec3 start = merged->transform().position();
+  float highest = start.y;
+  for (int i = 0; i < 40; ++i) {
+    g.StepFrames(1);
+    highest = std::max(highest, merged->transform().position().y);
+  }
+  EXPECT_GT(highest - start.y, 1.5f);
+  g.StepSeconds(3.0f);
+  EXPECT_LT(merged->transform().position().z, start.z - 1.0f);
+}
+
+}  // namespace
+}  // namespace game::test
