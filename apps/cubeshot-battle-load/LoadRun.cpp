@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -186,16 +187,14 @@ LoadReport RunLoad(const LoadOptions& o) {
     }
   }
 
-  // Start every full room once.
-  int syncing = 0;
+  // Start every full room once (the second player of a room sees it full in its own match reply).
+  std::set<std::string> started;
   for (auto& b : bots) {
     if (b->state != 2) continue;
     RoomInfo room = b->client.Room();
-    if (room.players.size() == 2 && room.ownerId == b->client.PlayerId()) {
-      b->client.StartFrameSync(nullptr);
-      ++syncing;
-    }
+    if (room.players.size() == 2 && started.insert(room.roomId).second) b->client.StartFrameSync(nullptr);
   }
+  int syncing = static_cast<int>(started.size());
   std::fprintf(stderr, "load: %d rooms syncing; warming up\n", syncing);
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
