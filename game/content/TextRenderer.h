@@ -1,6 +1,8 @@
 // Bold text for generated art, drawn with FreeType from the game's CJK font: the numbers on cube faces
 // and the few labels on icons. Text is auto-fitted into a box and comes back as two coverage masks in
 // canvas coordinates: the glyphs themselves and the glyphs grown by a round outline.
+// One FreeType face is shared by every call, so a renderer serves one thread at a time (the content
+// library serialises its painters).
 #pragma once
 
 #include <filesystem>
