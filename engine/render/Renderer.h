@@ -91,7 +91,7 @@ class Renderer {
 
   RenderSettings& Settings() { return settings_; }
   GlyphAtlas& Glyphs() { return *atlas_; }
-  TextureCache& Textures() { return textures_; }
+  TextureCache& Textures() { return TextureCache::Shared(); }
   GraphicsContext& Context() { return context_; }
   glm::ivec2 PictureSize() const { return target_.Size(); }
 
@@ -156,7 +156,6 @@ class Renderer {
   RenderSettings settings_;
   FontSettings fontSettings_;
   std::unique_ptr<GlyphAtlas> atlas_;
-  TextureCache textures_;
   RenderTarget target_;
   ShaderProgram meshProgram_, skyProgram_, shadowProgram_, particleProgram_, vignetteProgram_;
   SpriteBatch batch_;

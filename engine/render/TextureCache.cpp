@@ -4,6 +4,11 @@
 
 namespace eng {
 
+TextureCache& TextureCache::Shared() {
+  static TextureCache cache;
+  return cache;
+}
+
 void TextureCache::AddGenerator(const std::string& prefix, Generator generator, TextureOptions options) {
   generators_[prefix] = Entry{std::move(generator), options};
   refused_.clear();

@@ -15,6 +15,10 @@ namespace eng {
 
 class TextureCache {
  public:
+  // The process's registry: what the game's resource paths resolve through, with or without a renderer
+  // (headless runs assign textures too). Tests may make their own caches.
+  static TextureCache& Shared();
+
   // Makes the picture for `path` (the full path, prefix included). Returning false means "no such
   // picture": the path then resolves to nothing.
   using Generator = std::function<bool(const std::string& path, Image* out)>;
