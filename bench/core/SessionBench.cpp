@@ -1,0 +1,100 @@
+// Headless frame cost of an endless session: the real scene, physics and rules, with 20, 60 and 120 cubes
+// in play. "Settled" measures a resting pile (bodies asleep, trigger contacts still evaluated every physics
+// step); "Stirred" wakes the pile every frame with small pushes, the worst case of a busy lane. A pile of
+// 120 cubes has to stack, and stacked equal cubes would merge, so the merge cooldown is held on in both:
+// every contact still runs the merge rule up to its first test, and the count stays as asked.
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/CellBox.h"
+#include "game/core/GameManager.h"
+#include "game/meta/Prefs.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/SceneSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+game::SceneSettings Settings() {
+  const char* dir = std::getenv("CUBESHOT_SOURCE_DIR");
+  const std::string path = dir ? std::string(dir) + "/data/scene.json" : std::string(CUBESHOT_DEFAULT_DATA_DIR) + "/scene.json";
+  std::string error;
+  auto s = game::SceneSettings::LoadFile(path, error);
+  return s ? *s : game::SceneSettings{};
+}
+
+struct Session {
+  std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
+  std::unique_ptr<eng::World> world;
+  game::GameManager* gm = nullptr;
+
+  explicit Session(int cubes) {
+    game::Prefs::Bind(store.get());
+    world = std::make_unique<eng::World>(eng::WorldOptions{.seed = 3, .headless = true});
+    gm = &game::GameScene::Build(*world, Settings());
+    game::GameScene::StartEndless(*gm);
+    world->StepSeconds(1.0f);
+    // A pile beyond the red line whose touching neighbours never share a value (values 2..32 by
+    // (row * 7 + col) mod 5), in layers of 60, so the count stays as asked.
+    eng::Transform& pool = gm->shootPool->transform();
+    for (int i = 0; i < cubes; ++i) {
+      const int layer = i / 60, k = i % 60, row = k / 6, col = k % 6;
+      const int value = 2 << ((row * 7 + col) % 5);
+      eng::GameObject* o = world->Instantiate(gm->cellBoxPrefab, &pool);
+      auto* c = o->GetComponent<game::CellBox>();
+      const float size = gm->DealSize(value);
+      o->transform().SetLocalScale(size);
+      o->transform().SetLocalPosition({-7.5f + 3.0f * col, size * 0.5f + 4.0f * layer, -18.5f - 3.0f * row});
+      o->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+      o->SetTag(std::to_string(value));
+      c->id = value;
+      c->newbone = false;
+      c->canCheck = true;
+      c->canover = false;  // the rules run, but the board never ends the session
+      gm->allCellBoxList.emplace_back(c);
+    }
+    for (int f = 0; f < 256; ++f) Frame();
+  }
+  void Frame() {
+    gm->iscold = true;
+    world->Step();
+  }
+  ~Session() {
+    world.reset();
+    game::Prefs::Bind(nullptr);
+  }
+  int CubesInPlay() const { return static_cast<int>(gm->shootPool->transform().childCount()); }
+};
+
+void BM_SessionFrameSettled(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  for (auto _ : state) s.Frame();
+  state.counters["cubes"] = s.CubesInPlay();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionFrameSettled)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+void BM_SessionFrameStirred(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)));
+  eng::Random& r = s.world->random();
+  for (auto _ : state) {
+    for (const auto& ref : s.gm->allCellBoxList) {
+      if (game::CellBox* c = ref.Get()) {
+        c->gameObject().GetComponent<eng::Rigidbody>()->AddForce(
+            {static_cast<float>(r.Range(-60, 60)), 40.0f, static_cast<float>(r.Range(-60, 60))});
+      }
+    }
+    s.Frame();
+  }
+  state.counters["cubes"] = s.CubesInPlay();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionFrameStirred)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
