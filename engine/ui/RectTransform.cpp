@@ -42,12 +42,18 @@ void RectTransform::Anchor(glm::vec2 anchor, glm::vec2 pivotAt) {
   SetAnchoredPosition(keep);
 }
 
+std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screenPos) const {
+  const auto inv = toScreen_.Inverse();
+  if (!inv) return std::nullopt;
+  return inv->Apply(screenPos);
+}
+
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPos) const {
   if (drawIndex_ < 0) return false;
   if (!screenRect_.Contains(screenPos)) return false;
   if (toScreen_.AxisAligned()) return true;
-  const auto inv = toScreen_.Inverse();
-  return inv && rect_.Contains(inv->Apply(screenPos));
+  const auto local = ScreenToLocal(screenPos);
+  return local && rect_.Contains(*local);
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace eng {
 
@@ -54,6 +55,8 @@ class RectTransform final : public Component {
   const UiRect& screenRect() const { return screenRect_; }   // pixels, bounding box
   glm::vec2 ScreenCenter() const { return toScreen_.Apply(rect_.Center()); }
   bool ContainsScreenPoint(glm::vec2 screenPos) const;
+  // A screen point in this object's local units (relative to its pivot); nothing when it is scaled to 0.
+  std::optional<glm::vec2> ScreenToLocal(glm::vec2 screenPos) const;
   // Inherited down the tree from canvas groups: alpha multiplies, the flags are AND-ed.
   float inheritedAlpha() const { return alpha_; }
   bool inheritedInteractable() const { return interactable_; }

@@ -137,6 +137,10 @@ TEST_F(LayoutTest, RotatedAndScaledElementsMapThroughTheirTransform) {
   EXPECT_NEAR(rt.screenRect().Size().x, 50.0f, 1e-3);
   EXPECT_NEAR(rt.screenRect().Size().y, 200.0f, 1e-3);
   EXPECT_TRUE(rt.ContainsScreenPoint({540.0f, 1170.0f + 90.0f}));
+  const auto local = rt.ScreenToLocal({540.0f, 1170.0f + 90.0f});  // up the screen is along local +x
+  ASSERT_TRUE(local.has_value());
+  EXPECT_NEAR(local->x, 180.0f, 1e-3);
+  EXPECT_NEAR(local->y, 0.0f, 1e-3);
   EXPECT_FALSE(rt.ContainsScreenPoint({540.0f + 90.0f, 1170.0f}));
 }
 
