@@ -153,6 +153,36 @@ MeshPtr MeshFactory::Quad(const glm::vec2& size) {
   return mesh;
 }
 
+MeshPtr MeshFactory::FlatRibbon(const std::vector<glm::vec3>& points, float width, float uvLength) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Ribbon";
+  const float half = std::max(width, 0.0f) * 0.5f;
+  const float perUv = uvLength > 1e-6f ? 1.0f / uvLength : 1.0f;
+  float travelled = 0.0f;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // Direction along the strip at this point: the mean of the neighbouring segments, in the floor plane.
+    const glm::vec3 prev = points[i > 0 ? i - 1 : i];
+    const glm::vec3 next = points[i + 1 < points.size() ? i + 1 : i];
+    glm::vec3 along = next - prev;
+    along.y = 0.0f;
+    if (glm::length(along) < 1e-6f) along = {0, 0, -1};
+    along = glm::normalize(along);
+    // `left` is screen left for a camera looking along the strip from above (cameras keep +X as screen
+    // right of their own frame, see CameraMath), so u runs left to right as seen from behind the strip.
+    const glm::vec3 left = glm::cross(along, glm::vec3(0, 1, 0));
+    if (i > 0) travelled += glm::length(points[i] - points[i - 1]);
+    const float v = travelled * perUv;
+    mesh->vertices.push_back({points[i] + left * half, {0, 1, 0}, {0.0f, v}});
+    mesh->vertices.push_back({points[i] - left * half, {0, 1, 0}, {1.0f, v}});
+  }
+  for (std::uint32_t i = 0; i + 1 < points.size(); ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 3, d = a + 2;
+    mesh->indices.insert(mesh->indices.end(), {a, b, c, a, c, d});
+  }
+  mesh->MarkChanged();
+  return mesh;
+}
+
 MeshPtr MeshFactory::LineStrip(const std::vector<glm::vec3>& points, bool closed) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Lines";

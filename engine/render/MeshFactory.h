@@ -33,6 +33,9 @@ struct MeshFactory {
                        int subdivisions = 1);
   // A quad in XY facing −Z (seen by a camera looking along +Z), centred, `size` wide and high.
   static MeshPtr Quad(const glm::vec2& size = glm::vec2(1.0f));
+  // A flat strip `width` wide along the points, facing +Y (an aim line on the floor). The picture runs
+  // across the strip in u and along it in v, repeating every `uvLength` world units.
+  static MeshPtr FlatRibbon(const std::vector<glm::vec3>& points, float width, float uvLength = 1.0f);
   // Line segments (drawn unlit): points[0]-points[1], points[1]-points[2], ... (`closed` joins the ends).
   static MeshPtr LineStrip(const std::vector<glm::vec3>& points, bool closed = false);
 };

@@ -112,6 +112,27 @@ TEST(MeshFactory, PlanesBoxesAndLines) {
   EXPECT_EQ(box->TriangleCount(), 12u);
   EXPECT_NEAR(box->BoundsMax().z, 2.0f, 1e-5f);
 
+  // The aim line: a strip on the floor, front side up, u across from screen left to right for the lane
+  // camera (which looks down −Z from above, its right being −X).
+  MeshPtr ribbon = MeshFactory::FlatRibbon({{0, 0.1f, -6}, {0, 0.1f, -16}, {2, 0.1f, -26}}, 0.5f, 2.0f);
+  ASSERT_EQ(ribbon->TriangleCount(), 4u);
+  CameraParams lane;
+  lane.orthographicSize = 20.0f;
+  lane.position = {0, 40, 6};
+  lane.rotation = glm::quat_cast(glm::mat3(glm::vec3(-1, 0, 0), glm::normalize(glm::vec3(0, 0.6f, -0.8f)),
+                                           glm::normalize(glm::vec3(0, -0.8f, -0.6f))));
+  const glm::vec2 screen{540, 1170};
+  for (std::size_t t = 0; t < ribbon->indices.size(); t += 3) {
+    const glm::vec2 a(CameraMath::WorldToScreen(lane, screen, ribbon->vertices[ribbon->indices[t]].position));
+    const glm::vec2 b(CameraMath::WorldToScreen(lane, screen, ribbon->vertices[ribbon->indices[t + 1]].position));
+    const glm::vec2 c(CameraMath::WorldToScreen(lane, screen, ribbon->vertices[ribbon->indices[t + 2]].position));
+    EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
+  }
+  const glm::vec2 u0(CameraMath::WorldToScreen(lane, screen, ribbon->vertices[0].position));
+  const glm::vec2 u1(CameraMath::WorldToScreen(lane, screen, ribbon->vertices[1].position));
+  EXPECT_LT(u0.x, u1.x);
+  EXPECT_FLOAT_EQ(ribbon->vertices.back().uv.y, (10.0f + std::sqrt(104.0f)) / 2.0f);
+
   MeshPtr open = MeshFactory::LineStrip({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
   EXPECT_EQ(open->primitive, MeshPrimitive::Lines);
   EXPECT_EQ(open->indices.size(), 4u);
