@@ -7,10 +7,10 @@
 //      to kinematic, forces added;
 //   2. runs exactly one Bullet step of 0.02 s;
 //   3. writes the new poses back to the transforms (world pose -> local through the parent);
-//   4. finds every overlapping pair in which at least one collider is a trigger and delivers, to the
-//      components of both objects, first the new contacts (OnTriggerEnter), then every current contact
-//      (OnTriggerStay, including the step of the first contact), then the ended ones (OnTriggerExit), each
-//      list in the order of the colliders' creation ids.
+//   4. finds every overlapping pair in which at least one collider is a trigger and at least one side has a
+//      body, and delivers, to the components of both objects, first the new contacts (OnTriggerEnter), then
+//      every current contact (OnTriggerStay, including the step of the first contact), then the ended ones
+//      (OnTriggerExit), each list in the order of the colliders' creation ids.
 // A contact that ends because a collider is disabled, deactivated or destroyed is reported right after the
 // callbacks of the current step, or at the end of the frame (just before destroyed objects are removed) when
 // it happens outside them.
