@@ -34,10 +34,11 @@ class Connection final : public Peer {
         service_(service),
         metrics_(metrics),
         settings_(settings),
-        remote_(std::move(remote)) {
-    ++service_.openSockets;
+        remote_(std::move(remote)),
+        sockets_(service.openSockets) {
+    ++*sockets_;
   }
-  ~Connection() override { --service_.openSockets; }
+  ~Connection() override { --*sockets_; }
 
   void Start() {
     beast::get_lowest_layer(*stream_).expires_after(std::chrono::seconds(10));
@@ -232,6 +233,7 @@ class Connection final : public Peer {
   Metrics& metrics_;
   const ServerSettings& settings_;
   std::string remote_;
+  std::shared_ptr<std::atomic<int>> sockets_;
 };
 
 }  // namespace

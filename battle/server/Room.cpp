@@ -68,6 +68,11 @@ void Room::CloseLocked() {
   history_.clear();
 }
 
+void Room::ReleaseSeatsLocked() {
+  for (auto& s : seats_) s->SetRoom(nullptr);
+  seats_.clear();
+}
+
 void Room::Arm() {
   timer_.expires_at(nextTick_);
   timer_.async_wait([self = shared_from_this()](const boost::system::error_code& ec) {

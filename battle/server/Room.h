@@ -50,6 +50,8 @@ class Room : public std::enable_shared_from_this<Room> {
   // Starts ticking; false when already syncing.
   bool StartSyncLocked();
   void CloseLocked();
+  // Lets go of every seat (rooms and seats point at each other; this breaks the ring at shutdown).
+  void ReleaseSeatsLocked();
 
   // Frames from..to (clamped to what exists and to kMaxFramesPerReply), as JSON object texts. Returns
   // false when `from` is older than the history (firstAvailable tells what is left).

@@ -38,7 +38,7 @@ struct Server::Impl {
         spdlog::warn("battle: accept failed: {}", ec.message());
       } else if (service.ShuttingDown()) {
         return;
-      } else if (service.openSockets.load() >= settings.maxConnections) {
+      } else if (service.openSockets->load() >= settings.maxConnections) {
         metrics.CountError("too many connections");
         boost::system::error_code ignored;
         socket.close(ignored);

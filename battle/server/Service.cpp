@@ -43,6 +43,7 @@ Service::~Service() {
   for (auto& [id, room] : rooms_) {
     std::lock_guard roomLock(room->mutex);
     room->CloseLocked();
+    room->ReleaseSeatsLocked();
   }
   for (auto& [token, seat] : seats_)
     if (seat->grace) seat->grace->cancel();

@@ -54,7 +54,9 @@ class Service {
 
   size_t RoomCount() const;
   size_t SeatCount() const;
-  std::atomic<int> openSockets{0};  // kept by the transport, checked against maxConnections
+  // Sockets open, kept by the transport and checked against maxConnections. Shared, because a connection
+  // may be destroyed with the I/O context after the service is gone.
+  std::shared_ptr<std::atomic<int>> openSockets = std::make_shared<std::atomic<int>>(0);
 
  private:
   struct Result {
