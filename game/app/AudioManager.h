@@ -1,24 +1,86 @@
-// Sounds of the game (merge, load, clicks) and the combo window. Inert until its feature lands.
+// The game's sounds: background music and one-shot effects on two sources, the one sound switch ("music"
+// mutes or unmutes both), the vibration switch's label, and the merge-combo window that scoring reads.
+//
+// Every merge plays the next note of a rising ladder and reopens the combo window (`coldTime`, 2 s); while
+// the window is open `continuousTime` is true and the next merge counts as a combo merge. When it runs
+// out the ladder starts again at its first note and the combo display of the controller is hidden.
+//
+// The manager owns the sound output: a real SDL device in a window, a silent one headless (which still
+// plays, so tests can ask what sounds). Clips come from SoundBank (generated content).
 #pragma once
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class UiImage;
+}
 
 namespace game {
+
+class TextLabel;
 
 class AudioManager : public eng::Component {
  public:
   static inline AudioManager* instance = nullptr;
 
-  void OnMIX() {}
-  void OnCreateBox() {}
-  void OnClickBtn() {}
-  void OnSuccess() {}
-  void OnGameOver() {}
+  static constexpr const char* kMusicOn = "音乐-开";
+  static constexpr const char* kMusicOff = "音乐-关";
+  static constexpr const char* kHapticOn = "振动-开";
+  static constexpr const char* kHapticOff = "振动-关";
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  eng::AudioSource background;  // music
+  eng::AudioSource others;      // one-shot effects
+  const eng::AudioClip* au_click = nullptr;
+  const eng::AudioClip* au_bombexplo = nullptr;
+  const eng::AudioClip* au_Failed = nullptr;
+  const eng::AudioClip* au_createBox = nullptr;
+  const eng::AudioClip* au_success = nullptr;
+  std::vector<const eng::AudioClip*> au_mix1;  // merge notes, rising along a combo
+
+  float coldTime = 2.0f;    // combo window, seconds
+  float currentt = 0.0f;    // time left in the window
+  int currentindex = -1;    // last merge note of the combo; -1 once the window has closed
+  bool continuousTime = false;
+  eng::Ref<eng::UiImage> fillimg;  // combo timer bar
+  eng::Ref<TextLabel> audioText, hapticText;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // The scene-load step (after the first-run values are in): clips, the start-up repair of a sound left
+  // muted by an ad, the switches and their labels, and the music.
+  void OnSceneLoaded();
+  void Update() override;
+
+  void OnClickBtn();
+  void OnBombExplotion();
+  void OnGameOver();
+  void OnSuccess();
+  void OnCreateBox();
+  void OnMIX();
+
+  // Buttons.
+  void SetMusic();
+  void SetHaptic();
+  // Applies "music" to both sources and the label.
+  void InitMusicAndSound();
+
+  eng::AudioDevice& device() { return *device_; }
+  // Name of the clip of the last one-shot played (for reports and tests); empty before any.
+  const std::string& lastOneShot() const { return lastOneShot_; }
+
+ private:
+  void PlayOneShot(const eng::AudioClip* clip);
+  void SetHapticLabel();
+
+  std::unique_ptr<eng::AudioDevice> device_;
+  std::string lastOneShot_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
-// The device's screen shape class, which camera sizing and a few layouts read. The window (or the headless
-// virtual screen) reports its size; class 1 is tall (height / width >= 2.1), 2 is >= 1.7, 3 is wider.
+// The device's screen class, fixed when the scene loads, for camera sizing and a few layouts:
+// `deviceIndex` 1 for tall phones (height / width >= 2.1), 2 for >= 1.7, 3 for wider screens (tablets), and
+// `smallScreen` below 800 pixels of width. A window reports its real size (eng::Screen, set by the
+// renderer); a headless run uses its virtual screen (screenWidth x screenHeight, from the scene settings).
 #pragma once
 
 #include "engine/runtime/Component.h"
@@ -14,6 +16,9 @@ class Device : public eng::Component {
   int screenHeight = 2340;
   bool iPhone = false;  // haptic pulses of some board clears happen only on iPhones
 
+  int deviceIndex = 1;
+  bool smallScreen = false;
+
   static int ScreenClassFor(int width, int height) {
     if (width <= 0) return 1;
     const float ratio = static_cast<float>(height) / static_cast<float>(width);
@@ -21,11 +26,24 @@ class Device : public eng::Component {
     if (ratio >= 1.7f) return 2;
     return 3;
   }
+  // The class of the current size fields (the same as deviceIndex once the scene has loaded).
   int screenClass() const { return ScreenClassFor(screenWidth, screenHeight); }
 
-  void Awake() override { instance = this; }
+  // Reads the screen and fixes the class; the scene builder calls it once the size fields are set.
+  void OnSceneLoaded();
+
+  void Awake() override {
+    instance = this;
+    Classify(screenWidth, screenHeight);
+  }
   void OnDestroy() override {
     if (instance == this) instance = nullptr;
+  }
+
+ private:
+  void Classify(int width, int height) {
+    deviceIndex = ScreenClassFor(width, height);
+    smallScreen = width < 800;
   }
 };
 

@@ -366,7 +366,6 @@ eng::GameObject* GameManager::GetOneOkTarget() const {
 
 // ---- hooks owned by later features ----
 
-void GameManager::DealSourceCurrent(int /*value*/) {}
 void GameManager::DealIfTargetSize(int /*value*/, eng::Transform& /*cube*/) {}
 void GameManager::OnGameOver() { spdlog::info("red line crossed"); }
 void GameManager::DealFullOver() {}

@@ -263,6 +263,13 @@ class GameManager : public eng::Component {
   void AddRandomRotate(eng::Rigidbody& body);
   // Points of a merge and level-target bookkeeping; the score and level parts fill these in.
   void DealSourceCurrent(int value);
+  // Scoring's helpers (GameManagerScore.cpp): the multiplier pulse, the prop fly-in asked for by a big
+  // merge, the floating score text over a merged cube, the continuous-merge rate at each launch.
+  void JumpTextt();
+  void ShowFlyPropPanel();
+  void ShowFloatValue(int value, eng::Transform& cube);
+  void DealConRate();
+  static constexpr const char* kShowFlyPropPanel = "ShowFlyPropPanel";
   void DealIfTargetSize(int value, eng::Transform& cube);
   // The red line was crossed by a settled cube.
   void OnGameOver();

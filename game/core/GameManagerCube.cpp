@@ -133,6 +133,7 @@ void GameManager::CreatNewCube(int value, eng::Transform& pos, bool jump) {
 
   DealSourceCurrent(value);
   if (levelMode) DealIfTargetSize(value, cube->transform());
+  ShowFloatValue(value, cube->transform());
 }
 
 }  // namespace game

@@ -177,7 +177,7 @@ void GameManager::ReleaseToShoot(bool init) {
     // At 0 steps the level's stop check (AllStop) runs 0.5 s later once targets and steps exist.
     cannnnn = true;
   }
-  // The continuous-merge rate (conRate) is recomputed here once scoring exists.
+  DealConRate();
 }
 
 // ---- readiness ----

@@ -1,4 +1,6 @@
-// The skin shop; the cube spawner reads the skin texture paths from it. Skin 1 only until the shop lands.
+// The skin shop; the cube spawner reads the skin texture paths from it. For now: the skin paths and the
+// shop's first-run keys ("currentbox" = 1, skin 1 owned, the others not). Buying and choosing join it with
+// the shop feature.
 #pragma once
 
 #include "engine/runtime/Component.h"
@@ -12,6 +14,9 @@ class ShopManager : public eng::Component {
  public:
   // Texture path of skin n at index n - 1; a cube's face is path + value ("Cube/skin1/" + "256").
   std::vector<std::string> path{"Cube/skin1/"};
+
+  // If "currentbox" is absent: "currentbox" = 1, "skin1" = 1, "skin2" ... "skin" + (skins + 1) = 0.
+  void OnSceneLoaded();
 };
 
 }  // namespace game

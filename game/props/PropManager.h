@@ -14,6 +14,8 @@ class PropManager : public eng::Component {
 
   // Per-game reset at every start of play.
   void ResetAready() {}
+  // A big merge's offer flying in (merge offer or launch-pool offer for that value).
+  void TriggerFlyIn(int /*size*/) {}
 };
 
 }  // namespace game

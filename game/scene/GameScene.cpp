@@ -25,6 +25,7 @@
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
+#include "game/scene/LoadOrder.h"
 
 #include <algorithm>
 
@@ -273,6 +274,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.flashRedLine = red.ref();
   gm.inGame = false;  // the menu starts sessions
 
+  LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();
   return gm;
 }

@@ -1,0 +1,24 @@
+#include "game/meta/MapManager.h"
+
+#include "game/meta/Keys.h"
+#include "game/meta/Prefs.h"
+
+namespace game {
+
+void MapManager::OnSceneLoaded() {
+  if (!Prefs::HasKey(keys::unlockMap, 0)) {
+    for (int n = 1; n < kMapKeys; ++n) Prefs::SetInt(keys::unlockMap, n, 0);
+  }
+  if (!Prefs::HasKey(keys::buildMap, 0)) {
+    for (int n = 0; n < kMapKeys; ++n) Prefs::SetInt(keys::buildMap, n, 0);
+  }
+  Prefs::SetInt(keys::unlockMap, 0, 1);
+  currentSelect = Prefs::GetInt(keys::currentMap);
+}
+
+void MapManager::InGameDealSource(int source) {
+  if (currentSelect <= 1 || tiyanNow) return;
+  Prefs::Add(keys::buildMap, currentSelect - 1, source);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The scene-building game's manager. For now it holds what play needs: its first-run keys, the scene on
+// show, the trial flag, and the points scored in play going to the shown scene's build progress. The scene
+// screen (browse, unlock, boosts, trials, build display) joins it with that feature.
+#pragma once
+
+#include "engine/runtime/Component.h"
+
+namespace game {
+
+class MapManager : public eng::Component {
+ public:
+  static constexpr int kMapKeys = 100;  // unlockMap0 ... 99, buildMap0 ... 99
+
+  int currentSelect = 1;  // the scene shown, 1-based
+  bool tiyanNow = false;  // a scene trial runs
+
+  // First-run values of the scene families, "unlockMap0" = 1 on every load, the shown scene = "currentMap".
+  void OnSceneLoaded();
+  // Points scored in play: added to the shown scene's build points, except in scene 1 and during a trial.
+  void InGameDealSource(int source);
+};
+
+}  // namespace game
