@@ -489,9 +489,16 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
       pos = col.LocalCenter() * lossy;
       rot = glm::quat(1, 0, 0, 0);
     } else {
-      const glm::quat inv = glm::inverse(bt.rotation());
-      pos = inv * (t.TransformPoint(col.LocalCenter()) - bt.position());
-      rot = glm::normalize(inv * t.rotation());
+      // Through the local poses between the collider and the body, not through world poses: the result
+      // stays bit-identical while nothing in between moves, however the body itself moves.
+      pos = col.LocalCenter();
+      rot = glm::quat(1, 0, 0, 0);
+      for (const Transform* x = &t; x && x != &bt; x = x->parent()) {
+        pos = x->localPosition() + x->localRotation() * (x->localScale() * pos);
+        rot = x->localRotation() * rot;
+      }
+      pos *= bt.lossyScale();
+      rot = glm::normalize(rot);
     }
   } else {
     pos = t.TransformPoint(col.LocalCenter());

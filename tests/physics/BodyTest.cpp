@@ -241,6 +241,15 @@ TEST_F(PhysicsTest, CollidersOnChildrenMoveWithTheParentBody) {
   // The body rests on its child's box: that box's bottom is on the floor, the root one unit above it.
   EXPECT_NEAR(root.transform().position().y, 1.5f, 0.05f);
   EXPECT_NEAR(child.transform().position().y, 0.5f, 0.05f);
+  EXPECT_TRUE(root.GetComponent<eng::Rigidbody>()->IsSleeping());
+  EXPECT_NEAR(box.worldCenter().y, 0.5f, 0.05f);
+
+  // A scaled body scales its children's offsets too.
+  root.transform().SetLocalScale(2.0f);
+  root.transform().SetPosition({0, 4, 0});
+  Steps(150);
+  EXPECT_NEAR(child.transform().position().y, 1.0f, 0.05f);  // a 2-unit box on the floor
+  EXPECT_NEAR(root.transform().position().y, 3.0f, 0.05f);   // two units above its centre
 }
 
 TEST_F(PhysicsTest, FrictionAndBouncinessFollowTheMaterials) {
