@@ -98,6 +98,9 @@ Rigidbody* NearestActiveBody(const Collider& c) {
   return nullptr;
 }
 
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) { return Finite(glm::vec3(q.x, q.y, q.z)) && std::isfinite(q.w); }
+
 bool IsBodyMode(ColliderRecord::Mode m) {
   return m == ColliderRecord::Mode::BodySolid || m == ColliderRecord::Mode::BodyTrigger;
 }
@@ -505,6 +508,16 @@ void PhysicsScene::SyncCollider(ColliderRecord& c) {
     rot = t.rotation();
   }
 
+  if (!Finite(half) || !Finite(pos) || !Finite(rot)) {
+    // A transform gone bad (a division by zero in game code, say): keep the last good box.
+    if (!c.badTransformLogged) {
+      spdlog::warn("collider on '{}': its transform is not finite; the collider stays where it was",
+                   col.gameObject().name());
+      c.badTransformLogged = true;
+    }
+    return;
+  }
+  c.badTransformLogged = false;
   if (mode != c.mode || body != c.body) {
     if (c.mode != Mode::None) Detach(c);
     c.half = half;
@@ -562,7 +575,7 @@ void PhysicsScene::SyncBody(BodyRecord& b, bool applyMoves) {
   Transform& t = rb.transform();
   const glm::vec3 p = t.position();
   const glm::quat q = t.rotation();
-  if (p != b.lastPosition || q != b.lastRotation) {
+  if ((p != b.lastPosition || q != b.lastRotation) && Finite(p) && Finite(q)) {
     // Moved by code: a teleport that keeps the velocity.
     body.setCenterOfMassTransform(btTransform(ToBt(q), ToBt(p)));
     body.activate(true);

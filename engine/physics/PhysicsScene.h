@@ -55,6 +55,7 @@ struct ColliderRecord {
   glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
   OrientedBox box;                      // the box in world space, as of the last step or query
   bool live = false;                    // enabled and taking part; false from the moment it is disabled
+  bool badTransformLogged = false;
 };
 
 struct BodyRecord {

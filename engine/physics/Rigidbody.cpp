@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -18,6 +19,19 @@ btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 float NonNegative(float v) { return v > 0.0f ? v : 0.0f; }  // also turns NaN into 0
+
+// Not-a-number or infinite input would poison the whole simulation: refuse it where it enters.
+bool Refused(const Rigidbody& rb, const glm::vec3& v, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return false;
+  spdlog::warn("rigid body on '{}': ignored a non-finite {}", rb.gameObject().name(), what);
+  return true;
+}
+bool Refused(const Rigidbody& rb, const glm::quat& q, const char* what) {
+  const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (std::isfinite(n) && n > 1e-12f) return false;
+  spdlog::warn("rigid body on '{}': ignored a non-finite or zero {}", rb.gameObject().name(), what);
+  return true;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -104,6 +118,7 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
+  if (Refused(*this, v, "velocity")) return;
   velocity_ = v;
   if (record_ && record_->inWorld) {
     record_->body->setLinearVelocity(ToBt(v));
@@ -117,6 +132,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
+  if (Refused(*this, w, "angular velocity")) return;
   angularVelocity_ = w;
   if (record_ && record_->inWorld) {
     record_->body->setAngularVelocity(ToBt(w));
@@ -135,11 +151,13 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
+  if (Refused(*this, p, "position")) return;
   if (record_) record_->movePosition = p;
   else transform().SetPosition(p);
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
+  if (Refused(*this, q, "rotation")) return;
   if (record_) record_->moveRotation = glm::normalize(q);
   else transform().SetRotation(q);
 }
@@ -147,7 +165,7 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
 // ---- forces ----
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (!record_ || isKinematic_ || !isActiveAndEnabled()) return;
+  if (!record_ || isKinematic_ || !isActiveAndEnabled() || Refused(*this, force, "force")) return;
   const float dt = Clock::kFixedDeltaTime;
   switch (mode) {
     case ForceMode::Force: record_->impulse += force * dt; break;
@@ -165,7 +183,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  if (!record_ || isKinematic_ || !isActiveAndEnabled()) return;
+  if (!record_ || isKinematic_ || !isActiveAndEnabled() || Refused(*this, torque, "torque")) return;
   const float dt = Clock::kFixedDeltaTime;
   switch (mode) {
     case ForceMode::Force: record_->angularImpulse += torque * dt; break;

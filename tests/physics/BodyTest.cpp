@@ -289,6 +289,30 @@ TEST_F(PhysicsTest, FrictionAndBouncinessFollowTheMaterials) {
   EXPECT_GT(bouncy, 1.5f);
 }
 
+TEST_F(PhysicsTest, NonFiniteInputIsRefusedAndPoisonsNothing) {
+  Floor();
+  auto& o = Box("cube", {.position = {0, 0.5f, 0}});
+  auto& other = Box("other", {.position = {3, 0.5f, 0}});
+  const float nan = std::nanf("");
+  Body(o).AddForce({nan, 0, 0});
+  Body(o).AddTorque({0, INFINITY, 0}, eng::ForceMode::Impulse);
+  Body(o).SetVelocity({nan, nan, nan});
+  Body(o).MoveRotation(glm::quat(0, 0, 0, 0));
+  o.GetComponent<eng::BoxCollider>()->SetSize({nan, 1, 1});
+  Steps(5);
+  EXPECT_NEAR(o.transform().position().y, 0.5f, 0.01f);
+  o.transform().SetPosition({nan, 0.5f, 0});  // a transform gone bad is not taken over
+  Steps(5);
+  EXPECT_NEAR(Body(o).position().x, 0.0f, 1e-3f);
+  o.transform().SetPosition({0, 0.5f, 0});
+  Steps(5);
+  auto hit = physics.Raycast({-5, 0.5f, 0}, {1, 0, 0}, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->gameObject(), &o);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(other.transform().position().x, 3.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, GravityIsASettingOfTheWorld) {
   auto& o = Box("cube", {.position = {0, 10, 0}});
   physics.SetGravity({0, 0, 0});
