@@ -4,13 +4,11 @@
 #include "battle/server/Metrics.h"
 #include "battle/server/Seat.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace battle {
 
-using nlohmann::json;
 
 Room::Room(boost::asio::io_context& io, Metrics& metrics, std::string gameId, RoomInfo settings, int frameRate,
            int historyFrames)
@@ -87,23 +85,31 @@ void Room::Tick() {
   metrics_.tickDelay.Observe(std::chrono::duration<double>(now - nextTick_).count());
 
   // One item per seat that has something queued: the oldest text, so a burst spreads over later frames.
-  json items = json::array();
-  for (const auto& s : seats_) {
-    if (s->pending.empty()) continue;
-    items.push_back(json{{"playerId", s->openId}, {"data", std::move(s->pending.front())}});
-    s->pending.pop_front();
-  }
   ++frameId_;
   auto wallMicros =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  json frame{{"id", frameId_}, {"time", wallMicros}, {"items", std::move(items)}};
-  auto frameText = std::make_shared<const std::string>(frame.dump(-1, ' ', false, json::error_handler_t::replace));
+  std::string text = R"({"id":)" + std::to_string(frameId_) + R"(,"time":)" + std::to_string(wallMicros) + R"(,"items":[)";
+  bool first = true;
+  for (const auto& s : seats_) {
+    if (s->pending.empty()) continue;
+    if (!first) text += ',';
+    first = false;
+    text += s->pending.front();
+    s->pending.pop_front();
+  }
+  text += "]}";
+  auto frameText = std::make_shared<const std::string>(std::move(text));
   history_.push_back(frameText);
   while (history_.size() > historyFrames_) {
     history_.pop_front();
     ++historyFirst_;
   }
-  auto message = std::make_shared<const std::string>(std::string(R"({"event":"frame","frame":)") + *frameText + "}");
+  std::string event;
+  event.reserve(frameText->size() + 32);
+  event += R"({"event":"frame","frame":)";
+  event += *frameText;
+  event += '}';
+  auto message = std::make_shared<const std::string>(std::move(event));
   BroadcastLocked(message);
   metrics_.framesTotal.fetch_add(1, std::memory_order_relaxed);
 

@@ -35,7 +35,7 @@ class Seat {
   uint64_t customStatus = 0;
   int teamId = 0;
   bool online = true;
-  std::deque<std::string> pending;  // frame texts not yet relayed, oldest first
+  std::deque<std::string> pending;  // frame items not yet relayed, oldest first, as JSON object texts
 
   // Guarded by the service's lobby mutex.
   std::unique_ptr<boost::asio::steady_timer> grace;

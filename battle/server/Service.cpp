@@ -468,7 +468,9 @@ Service::Result Service::SendFrame(const std::shared_ptr<Seat>& seat, const Requ
   if (!room->Contains(seat.get())) return Result{kNotInRoom};
   if (!room->Syncing()) return Result{kFrameSyncNotStarted};
   if (seat->pending.size() >= kMaxPending) return Result{kFrameQueueFull};
-  seat->pending.push_back(std::move(data));
+  // The item is written out here, on the sender's thread, so the room's tick only splices texts.
+  seat->pending.push_back(json{{"playerId", seat->openId}, {"data", std::move(data)}}.dump(
+      -1, ' ', false, json::error_handler_t::replace));
   return Result{kOk};
 }
 
