@@ -3,6 +3,13 @@
 //
 //   cubeshot --headless --mode endless --seconds 60 --seed 7 --script shots.json --report json
 #include "engine/input/InputScript.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "game/content/ContentLibrary.h"
+#include "game/scene/SceneVisuals.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/World.h"
@@ -14,6 +21,7 @@
 #include "game/scene/SessionReport.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -41,7 +49,13 @@ struct Options {
   std::string reportFile;
   std::string sceneFile;
   std::string logLevel = "warn";
+  int width = 540;
+  int height = 1170;
+  std::string screenshot;
+  double at = 1.0;
 };
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::string DefaultSceneFile() {
   if (const char* dir = std::getenv("CUBESHOT_SOURCE_DIR")) return std::string(dir) + "/data/scene.json";
@@ -69,6 +83,85 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The window's pointer in the game's screen pixels: origin at the bottom left, scaled to the virtual screen
+// so that a drag feels the same in a small window as on a phone.
+glm::vec2 ToScreen(int x, int y, glm::ivec2 window, glm::ivec2 screen) {
+  const float sx = static_cast<float>(screen.x) / static_cast<float>(std::max(window.x, 1));
+  const float sy = static_cast<float>(screen.y) / static_cast<float>(std::max(window.y, 1));
+  return {static_cast<float>(x) * sx, static_cast<float>(window.y - y) * sy};
+}
+
+// Plays in a window until it is closed (or --seconds pass).
+int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const game::SceneSettings& settings) {
+  eng::ContextOptions options;
+  options.width = o.width;
+  options.height = o.height;
+  options.title = "cubeshot";
+  options.offscreen = !o.screenshot.empty();
+  std::string error;
+  std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
+  if (!context) return Fail("cannot open a window: " + error);
+  eng::RendererOptions rendererOptions;
+  rendererOptions.font.path = kFont;
+  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(*context, rendererOptions, &error);
+  if (!renderer) return Fail(error);
+  std::unique_ptr<game::ContentLibrary> content;
+  try {
+    content = std::make_unique<game::ContentLibrary>();
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  world.AddSystem<game::SceneVisuals>(world, *renderer, *content, gm, settings);
+  world.AddSystem<eng::RenderSystem>(*renderer);
+
+  if (!o.screenshot.empty()) {
+    // Fixed 1/64 s frames up to the asked time, as in a headless run: the same picture every time.
+    while (world.clock().unscaledTime + 1e-9 < o.at) world.Step(eng::World::kHeadlessFrameTime);
+    const bool saved = renderer->SaveScreenshot(o.screenshot, &error);
+    world.Destroy(gm.gameObject());
+    world.Step(eng::World::kHeadlessFrameTime);
+    if (!saved) return Fail(error);
+    return 0;
+  }
+
+  auto& input = eng::InputSystem::Of(world);
+  const glm::ivec2 screen(settings.screenWidth, settings.screenHeight);
+  eng::FramePacer pacer;
+  bool running = true;
+  while (running) {
+    running = context->PumpEvents([&](const SDL_Event& e) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(SDL_GetWindowFromID(e.window.windowID), &ww, &wh);
+      const glm::ivec2 window(ww, wh);
+      switch (e.type) {
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+          else input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), true);
+          break;
+        case SDL_KEYUP: input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), false); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch events below carry it
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window, screen));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window, screen));
+          break;
+        default: break;
+      }
+    });
+    const float dt = pacer.Wait(world.clock().targetFrameRate);
+    world.Step(dt);
+    if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
+  }
+  // Renderers and textures belong to this context: take them away before it goes.
+  world.Destroy(gm.gameObject());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +179,10 @@ int main(int argc, char** argv) {
   app.add_option("--script", o.scriptFile, "timed input events (JSON)")->check(CLI::ExistingFile);
   app.add_option("--report", o.report, "print the final state to stdout")->check(CLI::IsMember({"json"}));
   app.add_option("--report-file", o.reportFile, "write the final state (JSON) to this file");
+  app.add_option("--width", o.width, "window width")->check(CLI::Range(100, 8192));
+  app.add_option("--height", o.height, "window height")->check(CLI::Range(100, 8192));
+  app.add_option("--screenshot", o.screenshot, "draw offscreen and write a PNG of the frame at --at seconds");
+  app.add_option("--at", o.at, "time of the screenshot in seconds")->check(CLI::Range(0.0, 3600.0));
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   CLI11_PARSE(app, argc, argv);
@@ -93,10 +190,8 @@ int main(int argc, char** argv) {
   eng::InitLog({.file = {}, .level = o.logLevel, .quiet = false});
 
   if (o.mode != "endless") return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless");
-  if (!o.headless) {
-    return Fail("the window needs the renderer, which this build does not wire yet; run with --headless");
-  }
-  if (o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
+  if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
+  if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
 
   std::string error;
   const std::string sceneFile = o.sceneFile.empty() ? DefaultSceneFile() : o.sceneFile;
@@ -128,14 +223,19 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
-    eng::World world(eng::WorldOptions{.seed = o.seed, .headless = true});
+    eng::World world(eng::WorldOptions{.seed = o.seed, .headless = o.headless});
+    eng::Screen::SetSize({settings->screenWidth, settings->screenHeight});
     game::GameManager& gm = game::GameScene::Build(world, *settings);
     if (script) eng::InputSystem::Of(world).SetScript(std::move(*script));
     // Until the menu exists the game starts straight into an endless session.
     game::GameScene::StartEndless(gm);
-    world.StepSeconds(static_cast<float>(o.seconds));
+    if (o.headless) {
+      world.StepSeconds(static_cast<float>(o.seconds));
+    } else {
+      exitCode = RunWindow(o, world, gm, *settings);
+    }
 
-    if (!o.report.empty() || !o.reportFile.empty()) {
+    if (exitCode == 0 && (!o.report.empty() || !o.reportFile.empty())) {
       const nlohmann::json report = game::SessionReport::Build(world, gm, store.get(), o.mode);
       const std::string text = report.dump(2);
       if (!o.report.empty()) std::cout << text << "\n";

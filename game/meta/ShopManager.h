@@ -12,8 +12,8 @@ namespace game {
 
 class ShopManager : public eng::Component {
  public:
-  // Texture path of skin n at index n - 1; a cube's face is path + value ("Cube/skin1/" + "256").
-  std::vector<std::string> path{"Cube/skin1/"};
+  // Texture path of skin n at index n - 1; a cube's face is path + value ("Skin/Classic/" + "256").
+  std::vector<std::string> path{"Skin/Classic/"};
 
   // If "currentbox" is absent: "currentbox" = 1, "skin1" = 1, "skin2" ... "skin" + (skins + 1) = 0.
   void OnSceneLoaded();

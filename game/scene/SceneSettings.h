@@ -45,14 +45,14 @@ struct SceneSettings {
     float wallHeight = 6.0f;   // drawn height of the walls (they stop cubes up to the lid)
     float wallThickness = 2.0f;
     float lidHeight = 24.0f;   // an unseen lid keeps wild hops inside the lane
-    glm::vec3 nextPosition{7.5f, 1.0f, -3.5f};
+    glm::vec3 nextPosition{-7.5f, 1.0f, -3.5f};  // screen right: the camera looks back along -Z
     glm::vec3 launchPool{0.0f, 0.02f, -6.0f};
   } lane;
 
   struct Camera {
     float height = 39.9f;
-    float z = -1.0f;
-    float pitch = 62.0f;       // degrees below the horizon, looking up the lane
+    float z = 6.5f;
+    float pitch = 50.0f;       // degrees below the horizon, looking up the lane
     float size = 23.0f;
   } camera;
 

@@ -57,15 +57,15 @@ TEST(Session, EndlessStartLoadsTheFirstCubeHalfASecondLater) {
   g.StepSeconds(0.5f);
   EXPECT_TRUE(g.gm().quitBtn->activeSelf());
   EXPECT_EQ(g.gm().times, 2);
-  EXPECT_EQ(g.gm().pifupath, "Cube/skin1/");
+  EXPECT_EQ(g.gm().pifupath, "Skin/Classic/");
   // The waiting cube's face and its preview.
   CellBox* cube = g.gm().cellBoxNow.Get();
-  EXPECT_EQ(cube->gameObject().GetComponent<Look>()->texture, "Cube/skin1/" + std::to_string(cube->id));
+  EXPECT_EQ(cube->gameObject().GetComponent<Look>()->texture, "Skin/Classic/" + std::to_string(cube->id));
   EXPECT_EQ(cube->gameObject().tag(), std::to_string(cube->id));
   eng::GameObject* preview = g.gm().nextPosition->transform().GetChild(0) ? &g.gm().nextPosition->transform().GetChild(0)->gameObject() : nullptr;
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->GetComponent<Look>()->texture,
-            "Cube/skin1/" + g.gm().strListCurrent[static_cast<std::size_t>(g.gm().nextIndex)]);
+            "Skin/Classic/" + g.gm().strListCurrent[static_cast<std::size_t>(g.gm().nextIndex)]);
   EXPECT_FLOAT_EQ(preview->transform().localScale().x, 1.825f);
   g.StepSeconds(0.4f);
   EXPECT_NEAR(cube->transform().localScale().x, g.gm().DealSize(cube->id), 1e-4f);
