@@ -226,7 +226,15 @@ int main(int argc, char** argv) {
     eng::World world(eng::WorldOptions{.seed = o.seed, .headless = o.headless});
     eng::Screen::SetSize({settings->screenWidth, settings->screenHeight});
     game::GameManager& gm = game::GameScene::Build(world, *settings);
-    if (script) eng::InputSystem::Of(world).SetScript(std::move(*script));
+    if (script) {
+      // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
+      for (const eng::ScriptEvent& e : script->events()) {
+        const bool touch = e.type == eng::ScriptEvent::Type::TouchBegan || e.type == eng::ScriptEvent::Type::TouchMoved ||
+                           e.type == eng::ScriptEvent::Type::TouchEnded || e.type == eng::ScriptEvent::Type::TouchCanceled;
+        if (touch) eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
+      }
+      eng::InputSystem::Of(world).SetScript(std::move(*script));
+    }
     // Until the menu exists the game starts straight into an endless session.
     game::GameScene::StartEndless(gm);
     if (o.headless) {
