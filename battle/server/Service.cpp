@@ -320,13 +320,15 @@ void Service::JoinLocked(const std::shared_ptr<Room>& room, const std::shared_pt
 }
 
 void Service::RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat) {
+  bool emptied = false;
   {
     std::lock_guard roomLock(room->mutex);
     if (!room->Contains(seat.get())) return;
     room->RemoveLocked(seat.get());
     seat->pending.clear();
     seat->SetRoom(nullptr);
-    if (room->Seats().empty()) {
+    emptied = room->Seats().empty();
+    if (emptied) {
       room->CloseLocked();
     } else {
       RoomInfo info = room->InfoLocked();
@@ -335,10 +337,8 @@ void Service::RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std:
     }
   }
   UpdateWaitingLocked(room);
-  if (room->Closed()) {
-    rooms_.erase(room->Id());
-    metrics_.rooms.fetch_sub(1);
-  }
+  // Only an empty room leaves the list (a room closed by Shutdown may still hold seats to release).
+  if (emptied && rooms_.erase(room->Id())) metrics_.rooms.fetch_sub(1);
 }
 
 Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Request& req) {
