@@ -174,7 +174,8 @@ void HudTexts::Build(World& w, GameManager& gm, AudioManager* audio) {
 
   // Sound and vibration switches, top left.
   if (audio) {
-    auto makeSwitch = [&](const char* name, float y, void (AudioManager::*press)()) -> eng::Ref<TextLabel> {
+    auto makeSwitch = [&](const char* name, const char* labelName, float y,
+                          void (AudioManager::*press)()) -> eng::Ref<TextLabel> {
       GameObject& button = eng::ui::CreateButton(w, &c, name, " ", {260.0f, 96.0f});
       eng::RectTransform& r = eng::ui::EnsureRect(button);
       r.Anchor({0.0f, 1.0f}, {0.0f, 1.0f});
@@ -188,12 +189,13 @@ void HudTexts::Build(World& w, GameManager& gm, AudioManager* audio) {
       for (Transform* child : button.transform().children()) {
         if (child->gameObject().name() == "Text") label = &child->gameObject();
       }
-      if (!label) label = &w.CreateObject("Text", &button.transform());
+      if (!label) label = &w.CreateObject(labelName, &button.transform());
+      label->SetName(labelName);  // reports list texts by object name
       eng::Text& v = Place(*label, button.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, kWhite, {260.0f, 96.0f}});
       return Show(*label, v);
     };
-    audio->audioText = makeSwitch("audioBtn", -40.0f, &AudioManager::SetMusic);
-    audio->hapticText = makeSwitch("hapticBtn", -150.0f, &AudioManager::SetHaptic);
+    audio->audioText = makeSwitch("audioBtn", "audioText", -40.0f, &AudioManager::SetMusic);
+    audio->hapticText = makeSwitch("hapticBtn", "hapticText", -150.0f, &AudioManager::SetHaptic);
   }
 }
 

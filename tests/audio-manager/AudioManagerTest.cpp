@@ -7,7 +7,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/services/RecordingHaptics.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "game/app/AudioManager.h"
 #include "game/app/Device.h"
 #include "game/app/ModeManager.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -225,6 +228,44 @@ TEST(StepSounds, PlaysWhileAnAxisIsHeld) {
   input.PushKey(eng::Key::W, false);
   g.StepFrames(2);
   EXPECT_FALSE(steps.source.isPlaying());
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The HUD pieces are real UI: laid out on the canvas, drawn from what the game writes, and the switches
+// are buttons that work by a press at their screen position.
+TEST(Hud, ScoreAndSwitchesAreOnScreenAndTheSwitchesWork) {
+  GameFixture g;
+  g.StartEndless();
+  eng::UiSystem& ui = eng::UiSystem::Of(g.world());
+  g.StepFrames(1);
+  ui.Layout();
+  std::map<std::string, std::string> shown;
+  for (eng::Text* t : ui.VisibleTexts()) shown[t->gameObject().name()] = t->text;
+  EXPECT_EQ(shown["currentSourceText"], "0<size=30>分</size>");
+  EXPECT_EQ(shown["bestSourceText"], "<color=#FFE900>最佳:0</color>");
+  EXPECT_EQ(shown["audioText"], "音乐-开");
+  EXPECT_EQ(shown["hapticText"], "振动-开");
+  EXPECT_EQ(shown.count("lianxuText"), 0u);  // the combo group waits for a combo
+
+  const auto at = ui.LocateObject("audioBtn");
+  ASSERT_TRUE(at.has_value());
+  EXPECT_GT(at->x, 0.0f);
+  EXPECT_GT(at->y, 2340.0f / 2.0f);  // top half of the screen
+  auto& input = eng::InputSystem::Of(g.world());
+  input.PushMouseButton(0, true, *at);
+  g.StepFrames(1);
+  input.PushMouseButton(0, false, *at);
+  g.StepFrames(2);
+  EXPECT_EQ(g.Key("music"), 0);
+  EXPECT_TRUE(AudioManager::instance->others.mute());
+  ui.Layout();
+  for (eng::Text* t : ui.VisibleTexts()) shown[t->gameObject().name()] = t->text;
+  EXPECT_EQ(shown["audioText"], "音乐-关");
 }
 
 }  // namespace
