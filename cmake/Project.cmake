@@ -42,9 +42,11 @@ function(cubeshot_test name)
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   cubeshot_warnings(${name})
-  set(_props ENVIRONMENT "CUBESHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Discovered tests cannot carry a list-valued property, so labels go on the test folder, which CTest
+  # applies to every test in it.
   if(ARG_LABELS)
-    list(APPEND _props LABELS "${ARG_LABELS}")
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "CUBESHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
