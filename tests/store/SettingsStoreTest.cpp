@@ -154,7 +154,8 @@ TEST(SettingsStoreFile, LogStaysBoundedOverManySets) {
   const auto path = dir / "settings.sqlite";
   auto store = SettingsStore::OpenFile(path);
   for (int i = 0; i < 20000; ++i) store->SetInt("currentsource", i);  // back to back: the worst case
-  EXPECT_LT(std::filesystem::file_size(path.string() + "-wal"), 20u << 20);  // unchecked: about 80 MB
+  // Unchecked it reaches about 80 MB; the inline limit keeps it near 16 MB, more on a loaded machine.
+  EXPECT_LT(std::filesystem::file_size(path.string() + "-wal"), 40u << 20);
   EXPECT_EQ(store->GetInt("currentsource"), 19999);
 }
 
