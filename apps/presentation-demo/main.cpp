@@ -1,0 +1,199 @@
+// presentation-demo: the look and sound of cubeshot in one screen. A lane with a dozen cubes of different
+// values in all six skins, merge flashes and confetti, the in-game HUD (score, best, coins, a target bar)
+// and the game-over panel opened with its animator's "open", with a working revive and restart button,
+// the background music, the merge ladder and button clicks.
+//
+//   presentation-demo                                   window (540 x 1170): click the buttons; Esc quits
+//   presentation-demo --screenshot out.png --at 4       picture of the frame at 4 s (offscreen without DISPLAY)
+//   presentation-demo --offscreen --screenshot out.png  never opens a window
+//   presentation-demo --seconds 20                      quit by itself after 20 s
+#include <CLI/CLI.hpp>
+#include <SDL2/SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "apps/presentation-demo/ContentTextures.h"
+#include "apps/presentation-demo/DemoDirector.h"
+#include "apps/presentation-demo/DemoHud.h"
+#include "apps/presentation-demo/DemoLane.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/content/ContentLibrary.h"
+
+namespace {
+
+struct Options {
+  std::string screenshot;
+  double at = 4.0;
+  bool offscreen = false;
+  double seconds = 0.0;
+  int width = 540, height = 1170, cubes = 12;
+  std::string quality = "High";
+};
+
+eng::CubeQuality QualityFromName(const std::string& name) {
+  if (name == "VeryLow") return eng::CubeQuality::VeryLow;
+  if (name == "Low") return eng::CubeQuality::Low;
+  if (name == "Mid") return eng::CubeQuality::Mid;
+  return eng::CubeQuality::High;
+}
+
+// SDL's window coordinates (origin top left, window units) to screen pixels (origin bottom left).
+glm::vec2 ToScreen(int x, int y, glm::ivec2 window, glm::ivec2 screen) {
+  const float sx = static_cast<float>(screen.x) / static_cast<float>(std::max(window.x, 1));
+  const float sy = static_cast<float>(screen.y) / static_cast<float>(std::max(window.y, 1));
+  return {static_cast<float>(x) * sx, static_cast<float>(window.y - y) * sy};
+}
+
+// Feeds the window's mouse, touch and key events to the world's input (and so to the UI's buttons).
+void ForwardEvent(const SDL_Event& e, eng::GraphicsContext& context, eng::InputSystem& input, bool& running) {
+  glm::ivec2 window{1, 1};
+  SDL_GetWindowSize(context.Window(), &window.x, &window.y);
+  const glm::ivec2 screen = context.DrawableSize();
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+      if (e.key.repeat == 0) input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), true);
+      break;
+    case SDL_KEYUP: input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), false); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch events carry it
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window, screen));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window, screen));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const glm::vec2 p{e.tfinger.x * static_cast<float>(screen.x), (1.0f - e.tfinger.y) * static_cast<float>(screen.y)};
+      const eng::TouchPhase phase = e.type == SDL_FINGERDOWN ? eng::TouchPhase::Began
+                                    : e.type == SDL_FINGERUP ? eng::TouchPhase::Ended
+                                                             : eng::TouchPhase::Moved;
+      input.PushTouch(static_cast<int>(e.tfinger.fingerId), phase, p);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+      break;
+    default: break;
+  }
+}
+
+int Run(const Options& o) {
+  eng::ContextOptions options;
+  options.width = o.width;
+  options.height = o.height;
+  options.title = "cubeshot presentation demo";
+  options.offscreen = o.offscreen;
+  std::string error;
+  std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
+  if (!context && !o.offscreen) {
+    spdlog::warn("no window ({}), drawing offscreen", error);
+    options.offscreen = true;
+    context = eng::GraphicsContext::Create(options, &error);
+  }
+  if (!context) {
+    spdlog::error("{}", error);
+    return 1;
+  }
+  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(*context, eng::RendererOptions{}, &error);
+  if (!renderer) {
+    spdlog::error("{}", error);
+    return 1;
+  }
+  std::unique_ptr<game::ContentLibrary> content;
+  try {
+    content = std::make_unique<game::ContentLibrary>();
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    return 1;
+  }
+  demo::RegisterContentTextures(renderer->Textures(), *content);
+
+  // A capture steps fixed frames as fast as it can, so it stays silent; a window plays through the speakers.
+  const bool capture = !o.screenshot.empty();
+  std::unique_ptr<eng::AudioDevice> audio = eng::AudioDevice::Open({.silent = context->Offscreen() || capture});
+  eng::AudioSource music, effects;
+  audio->Attach(&music);
+  audio->Attach(&effects);
+
+  int exitCode = 0;
+  {
+    eng::World world(eng::WorldOptions{7, false});
+    eng::InputSystem& input = eng::InputSystem::Of(world);
+    eng::UiSystem::Of(world).AttachRenderer(*renderer);
+    demo::DemoLane lane(world, *renderer, o.cubes, QualityFromName(o.quality));
+    demo::DemoHud hud(world, *content);
+    auto& director = world.CreateObject("DemoDirector").AddComponent<demo::DemoDirector>(lane, hud, *content, music, effects);
+    world.AddSystem<eng::RenderSystem>(*renderer);
+
+    if (capture) {
+      // Fixed steps of 1/64 s up to the asked time, like a headless run: the same picture every time.
+      while (world.clock().unscaledTime + 1e-9 < o.at) {
+        world.Step(eng::World::kHeadlessFrameTime);
+        audio->Advance(eng::World::kHeadlessFrameTime);
+      }
+      if (world.clock().frameCount == 0) world.Step(eng::World::kHeadlessFrameTime);
+      if (!renderer->SaveScreenshot(o.screenshot, &error)) {
+        spdlog::error("{}", error);
+        exitCode = 1;
+      } else {
+        spdlog::info("wrote {} ({}x{}) at {:.2f} s", o.screenshot, renderer->PictureSize().x, renderer->PictureSize().y,
+                     world.clock().unscaledTime);
+      }
+    } else {
+      eng::FramePacer pacer;
+      bool running = true;
+      while (running) {
+        if (!context->PumpEvents([&](const SDL_Event& e) { ForwardEvent(e, *context, input, running); })) running = false;
+        const float dt = pacer.Wait(world.clock().targetFrameRate);
+        world.Step(dt);
+        audio->Advance(dt);
+        if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
+      }
+    }
+    const eng::FrameStats& st = renderer->Stats();
+    spdlog::info("{} frames, last: {} draw calls, {} triangles, {} shadows, {} particles; {} merges, {} clicks, {}",
+                 world.clock().frameCount, st.drawCalls, st.triangles, st.shadows, st.particles, director.totalMerges(),
+                 director.clicks(), audio->silent() ? "silent audio" : "SDL audio");
+  }
+  audio->Detach(&music);
+  audio->Detach(&effects);
+  renderer.reset();
+  context.reset();
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"presentation-demo: the game's look and sound on one screen"};
+  Options o;
+  app.add_option("--screenshot", o.screenshot, "write a PNG of the frame at --at seconds, then quit");
+  app.add_option("--at", o.at, "time of the screenshot in seconds")->check(CLI::Range(0.0, 3600.0));
+  app.add_flag("--offscreen", o.offscreen, "draw without a window (and without sound)");
+  app.add_option("--seconds", o.seconds, "quit after this many seconds (window)")->check(CLI::Range(0.0, 86400.0));
+  app.add_option("--width", o.width, "picture width")->check(CLI::Range(64, 8192));
+  app.add_option("--height", o.height, "picture height")->check(CLI::Range(64, 8192));
+  app.add_option("--cubes", o.cubes, "number of cubes")->check(CLI::Range(1, 2000));
+  app.add_option("--quality", o.quality, "cube mesh quality")->check(CLI::IsMember({"VeryLow", "Low", "Mid", "High"}));
+  CLI11_PARSE(app, argc, argv);
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) o.offscreen = true;
+  return Run(o);
+}
