@@ -4,6 +4,7 @@
 #include "battle/server/Metrics.h"
 #include "battle/server/Service.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -21,37 +22,45 @@ namespace battle {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+// One I/O context per thread: a connection, a room or a timer lives on one context, so the threads share
+// no run queue (a single shared queue costs more in lock traffic than the work it schedules).
 struct Server::Impl {
-  explicit Impl(ServerSettings s)
-      : settings(std::move(s)),
-        io(settings.ThreadCount()),
-        service(settings, io, metrics),
-        acceptor(asio::make_strand(io)),
-        sampler(io) {}
+  explicit Impl(ServerSettings s) : settings(std::move(s)) {
+    int n = settings.ThreadCount();
+    for (int i = 0; i < n; ++i) {
+      contexts.push_back(std::make_unique<asio::io_context>(1));
+      guards.emplace_back(contexts.back()->get_executor());
+    }
+    service.emplace(settings, [this]() -> asio::io_context& { return Next(); }, metrics);
+    acceptor.emplace(asio::make_strand(*contexts[0]));
+    sampler.emplace(*contexts[0]);
+  }
+
+  asio::io_context& Next() { return *contexts[next.fetch_add(1, std::memory_order_relaxed) % contexts.size()]; }
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(asio::make_strand(Next()), [this](boost::system::error_code ec, tcp::socket socket) {
       if (ec) {
-        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         // Out of descriptors and the like: note it and keep accepting.
         metrics.CountError("accept failed");
         spdlog::warn("battle: accept failed: {}", ec.message());
-      } else if (service.ShuttingDown()) {
+      } else if (service->ShuttingDown()) {
         return;
-      } else if (service.openSockets->load() >= settings.maxConnections) {
+      } else if (service->openSockets->load() >= settings.maxConnections) {
         metrics.CountError("too many connections");
         boost::system::error_code ignored;
         socket.close(ignored);
       } else {
-        ServeConnection(std::move(socket), tls ? &*tls : nullptr, service, metrics, settings);
+        ServeConnection(std::move(socket), tls ? &*tls : nullptr, *service, metrics, settings);
       }
       Accept();
     });
   }
 
   void Sample() {
-    sampler.expires_after(std::chrono::seconds(1));
-    sampler.async_wait([this](boost::system::error_code ec) {
+    sampler->expires_after(std::chrono::seconds(1));
+    sampler->async_wait([this](boost::system::error_code ec) {
       if (ec) return;
       auto now = std::chrono::steady_clock::now();
       metrics.Sample(std::chrono::duration<double>(now - lastSample).count());
@@ -62,15 +71,28 @@ struct Server::Impl {
 
   ServerSettings settings;
   Metrics metrics;
-  asio::io_context io;
-  Service service;
-  tcp::acceptor acceptor;
-  asio::steady_timer sampler;
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+  std::atomic<size_t> next{0};
+  std::optional<Service> service;
+  std::optional<tcp::acceptor> acceptor;
+  std::optional<asio::steady_timer> sampler;
   std::chrono::steady_clock::time_point lastSample = std::chrono::steady_clock::now();
   std::optional<asio::ssl::context> tls;
   std::vector<std::thread> threads;
   uint16_t port = 0;
   std::atomic<bool> stopped{false};
+
+  // The service goes before the contexts: it cancels its timers on them and lets go of its rooms; the
+  // handlers still queued are then destroyed with the contexts, never run.
+  ~Impl() {
+    acceptor.reset();
+    sampler.reset();
+    guards.clear();
+    for (auto& c : contexts) c->stop();
+    service.reset();
+    contexts.clear();
+  }
 };
 
 Server::Server(ServerSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
@@ -95,7 +117,7 @@ void Server::Start() {
   auto address = asio::ip::make_address(s.address, ec);
   if (ec) throw std::runtime_error("bad listen address \"" + s.address + "\"");
   tcp::endpoint endpoint(address, s.port);
-  auto& acc = impl_->acceptor;
+  auto& acc = *impl_->acceptor;
   acc.open(endpoint.protocol(), ec);
   if (!ec) acc.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acc.bind(endpoint, ec);
@@ -105,7 +127,7 @@ void Server::Start() {
   impl_->Accept();
   impl_->Sample();
   int n = s.ThreadCount();
-  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->io.run(); });
+  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
   spdlog::info("battle: listening on {}:{} ({}, {} threads, {} Hz, {} games)", s.address, impl_->port,
                impl_->tls ? "TLS" : "plain", n, s.frameRate, s.games.size());
 }
@@ -113,17 +135,17 @@ void Server::Start() {
 void Server::Stop() {
   if (!impl_ || impl_->stopped.exchange(true)) return;
   if (impl_->threads.empty()) return;
-  asio::post(impl_->acceptor.get_executor(), [this] {
+  asio::post(impl_->acceptor->get_executor(), [this] {
     boost::system::error_code ignored;
-    impl_->acceptor.close(ignored);
+    impl_->acceptor->close(ignored);
   });
-  impl_->service.Shutdown();
+  impl_->service->Shutdown();
   // Give the close frames a moment to go out, then stop whatever is left.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (impl_->metrics.connections.load() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  impl_->sampler.cancel();
-  impl_->io.stop();
+  impl_->guards.clear();
+  for (auto& c : impl_->contexts) c->stop();
   for (auto& t : impl_->threads) t.join();
   impl_->threads.clear();
   spdlog::info("battle: stopped");
@@ -132,6 +154,6 @@ void Server::Stop() {
 uint16_t Server::Port() const { return impl_->port; }
 const ServerSettings& Server::Settings() const { return impl_->settings; }
 std::string Server::MetricsText() const { return impl_->metrics.Text(); }
-size_t Server::RoomCount() const { return impl_->service.RoomCount(); }
+size_t Server::RoomCount() const { return impl_->service->RoomCount(); }
 
 }  // namespace battle

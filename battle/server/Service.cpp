@@ -30,8 +30,12 @@ constexpr int kWarningsPerSecond = 50;
 
 Service::Service(const ServerSettings& settings, boost::asio::io_context& io, Metrics& metrics,
                  std::function<int64_t()> now)
+    : Service(settings, [&io]() -> boost::asio::io_context& { return io; }, metrics, std::move(now)) {}
+
+Service::Service(const ServerSettings& settings, std::function<boost::asio::io_context&()> next, Metrics& metrics,
+                 std::function<int64_t()> now)
     : settings_(settings),
-      io_(io),
+      nextIo_(std::move(next)),
       metrics_(metrics),
       now_(now ? std::move(now) : WallSeconds),
       nonces_(settings.clockSkewSeconds, settings.nonceCapacity) {
@@ -288,7 +292,7 @@ bool Service::ReadProfile(FieldReader& f, std::string& name, uint64_t& status, s
 
 std::shared_ptr<Room> Service::NewRoomLocked(const std::string& gameId, RoomInfo settings) {
   settings.roomId = "r" + std::to_string(nextRoom_++);
-  auto room = std::make_shared<Room>(io_, metrics_, gameId, std::move(settings), settings_.frameRate,
+  auto room = std::make_shared<Room>(nextIo_(), metrics_, gameId, std::move(settings), settings_.frameRate,
                                      settings_.HistoryFrames());
   rooms_[room->Id()] = room;
   metrics_.rooms.fetch_add(1);
@@ -520,7 +524,7 @@ void Service::DropSeatLocked(const std::shared_ptr<Seat>& seat) {
 }
 
 void Service::StartGraceLocked(const std::shared_ptr<Seat>& seat) {
-  if (!seat->grace) seat->grace = std::make_unique<boost::asio::steady_timer>(io_);
+  if (!seat->grace) seat->grace = std::make_unique<boost::asio::steady_timer>(nextIo_());
   uint64_t generation = ++seat->graceGeneration;
   seat->grace->expires_after(std::chrono::seconds(settings_.graceSeconds));
   seat->grace->async_wait([this, seat, generation](const boost::system::error_code& ec) {

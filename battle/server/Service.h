@@ -35,6 +35,9 @@ class Service {
   // `now` gives the wall clock in seconds (tests move it to check the clock-skew window).
   Service(const ServerSettings& settings, boost::asio::io_context& io, Metrics& metrics,
           std::function<int64_t()> now = nullptr);
+  // With several I/O contexts (one per thread): `next` hands out the context for each new room and timer.
+  Service(const ServerSettings& settings, std::function<boost::asio::io_context&()> next, Metrics& metrics,
+          std::function<int64_t()> now = nullptr);
   ~Service();
 
   // A connection was opened / a text message arrived / the connection ended. All calls for one peer come
@@ -91,7 +94,7 @@ class Service {
   void GraceOver(const std::shared_ptr<Seat>& seat, uint64_t generation);
 
   const ServerSettings& settings_;
-  boost::asio::io_context& io_;
+  std::function<boost::asio::io_context&()> nextIo_;
   Metrics& metrics_;
   std::function<int64_t()> now_;
   NonceCache nonces_;
