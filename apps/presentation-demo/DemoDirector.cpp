@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "apps/presentation-demo/DemoHud.h"
 #include "apps/presentation-demo/DemoLane.h"
 #include "engine/audio/AudioSource.h"
@@ -31,17 +33,17 @@ void DemoDirector::Start() {
   hud_.SetBest(best_);
   hud_.SetTargetProgress(0.0f, kTarget);
   hud_.reviveButton().AddListener([this] {
-    Click();
+    Click("复活");
     effects_.PlayOneShot(content_.Clip("success"));
     lane_.Celebrate();
     Resume(false);
   });
   hud_.restartButton().AddListener([this] {
-    Click();
+    Click("再来一局");
     Resume(true);
   });
   hud_.closeButton().AddListener([this] {
-    Click();
+    Click("close");
     Resume(true);
   });
 }
@@ -69,9 +71,11 @@ void DemoDirector::Update() {
 void DemoDirector::Merge() {
   const auto& cubes = lane_.cubes();
   if (cubes.empty()) return;
-  // Walk the pile from the small values at the front to the large ones at the back.
-  const std::size_t index = cubes.size() - 1 - static_cast<std::size_t>(nextCube_) % cubes.size();
-  nextCube_ = (nextCube_ + 1) % static_cast<int>(cubes.size());
+  // Walk the pile (every cube but the one waiting on the launcher, the first) from the small values at the
+  // front to the large ones at the back, then start again.
+  const std::size_t pile = cubes.size() > 1 ? cubes.size() - 1 : 1;
+  const std::size_t index = cubes.size() - 1 - static_cast<std::size_t>(nextCube_) % pile;
+  nextCube_ = (nextCube_ + 1) % static_cast<int>(pile);
   lane_.Merge(index);
   effects_.PlayOneShot(content_.Clip("mix" + std::to_string(ladder_)));
   ladder_ = (ladder_ + 1) % 10;
@@ -83,6 +87,7 @@ void DemoDirector::Merge() {
 }
 
 void DemoDirector::GameOver() {
+  spdlog::info("demo: game over at {:.2f} s, score {}", world().clock().unscaledTime, score_);
   effects_.PlayOneShot(content_.Clip("failed"));
   merges_ = 0;
   sinceMerge_ = 0.0f;
@@ -104,8 +109,9 @@ void DemoDirector::Resume(bool fresh) {
   sinceMerge_ = 0.0f;
 }
 
-void DemoDirector::Click() {
+void DemoDirector::Click(const char* button) {
   ++clicks_;
+  spdlog::info("demo: {} clicked at {:.2f} s", button, world().clock().unscaledTime);
   effects_.PlayOneShot(content_.Clip("click"));
 }
 

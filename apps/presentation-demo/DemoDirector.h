@@ -43,7 +43,7 @@ class DemoDirector final : public eng::Component {
   void Merge();
   void GameOver();
   void Resume(bool fresh);
-  void Click();
+  void Click(const char* button);
 
   DemoLane& lane_;
   DemoHud& hud_;
