@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <mutex>
@@ -325,9 +326,10 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     state_ = State::kReady;
     attempts_ = 0;
     resumeToken_ = j.value("resume", "");
+    ownId_ = j.value("playerId", "");
     {
       std::lock_guard lock(mutex_);
-      playerId_ = j.value("playerId", "");
+      playerId_ = ownId_;
       connected_ = true;
     }
     RoomInfo room;
@@ -398,6 +400,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
 
   void Deliver(const std::vector<Frame>& frames) {
     if (frames.empty()) return;
+    AcknowledgeOwnItems(frames);
     FrameHandler handler;
     {
       std::lock_guard lock(mutex_);
@@ -405,6 +408,22 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     }
     if (!handler) return;
     for (const auto& f : frames) handler(f);
+  }
+
+  // The server answers an accepted text with the frame that carries it: the texts of one player are
+  // relayed in the order sent, one per frame, so each own item completes the oldest pending send.
+  void AcknowledgeOwnItems(const std::vector<Frame>& frames) {
+    for (const auto& f : frames) {
+      for (const auto& item : f.items) {
+        if (item.playerId != ownId_) continue;
+        auto it = std::find_if(pending_.begin(), pending_.end(),
+                               [](const auto& p) { return std::string_view(p.second.op) == op::kSendFrame; });
+        if (it == pending_.end()) break;
+        Done done = std::move(it->second.done);
+        pending_.erase(it);
+        if (done) done(kOk, json::object());
+      }
+    }
   }
 
   // Asks for the first run of missing frames; the reply asks for the next run, so gaps close in order.
@@ -474,6 +493,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   SteadyClock::time_point loginSentAt_;
   SteadyClock::time_point lastSent_;
   std::string resumeToken_;
+  std::string ownId_;  // the strand's copy of playerId_
   std::map<uint64_t, Pending> pending_;
   FrameOrderer orderer_;
   bool gapRequested_ = false;

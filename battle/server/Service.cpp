@@ -134,7 +134,7 @@ void Service::Handle(const std::shared_ptr<Peer>& peer, std::string_view text) {
     if (cache) {
       bool tooOld = false;
       if (auto kept = peer->seat->CachedReply(req->id, tooOld)) {
-        peer->Send(kept);
+        if (!kept->empty()) peer->Send(kept);
         return;
       }
       if (tooOld) {
@@ -148,6 +148,11 @@ void Service::Handle(const std::shared_ptr<Peer>& peer, std::string_view text) {
 }
 
 void Service::Reply(Peer& peer, uint64_t id, const Result& r, bool cache) {
+  if (r.silent && r.code == kOk) {
+    // Remembered as answered with nothing, so a resend is not queued twice.
+    if (cache && peer.seat) peer.seat->CacheReply(id, std::make_shared<const std::string>());
+    return;
+  }
   if (!r.error.empty()) Refuse(peer, std::string(ResultName(r.code)) + ": " + r.error);
   auto text = std::make_shared<const std::string>(
       r.error.empty() ? ReplyText(id, r.code, r.fields) : ErrorText(id, r.code, r.error));
@@ -475,7 +480,9 @@ Service::Result Service::SendFrame(const std::shared_ptr<Seat>& seat, const Requ
   // The item is written out here, on the sender's thread, so the room's tick only splices texts.
   seat->pending.push_back(json{{"playerId", seat->openId}, {"data", std::move(data)}}.dump(
       -1, ' ', false, json::error_handler_t::replace));
-  return Result{kOk};
+  Result accepted{kOk};
+  accepted.silent = true;
+  return accepted;
 }
 
 Service::Result Service::RequestFrames(const std::shared_ptr<Seat>& seat, const Request& req, std::string& raw,

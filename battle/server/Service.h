@@ -66,6 +66,7 @@ class Service {
     int code = 0;
     nlohmann::json fields = nlohmann::json::object();
     std::string error;  // set for bad input, which is also logged
+    bool silent = false;  // success is not answered (an accepted frame text: the frame that carries it is the answer)
   };
 
   void Reply(Peer& peer, uint64_t id, const Result& r, bool cache);

@@ -89,7 +89,8 @@ TEST(BattleReconnect, RequestLostInTransitIsResentAndOneNeverAnsweredTimesOut) {
 }
 
 TEST(BattleReconnect, ResentRequestActsOnce) {
-  // The same request id twice (a resend) is answered twice but relayed once.
+  // The same request id twice (a resend) is relayed once; an accepted text is answered by the frame that
+  // carries it, not by a reply.
   TestServer server;
   RawSocket raw(server.server->Port());
   Identity id = Identity::Make(server.key.gameId, "8000001", server.key.secretKey,
@@ -112,8 +113,13 @@ TEST(BattleReconnect, ResentRequestActsOnce) {
     if (m->find("\"reply\":4") != std::string::npos) ++replies;
     if (m->find("\"data\":\"once\"") != std::string::npos) ++relayed;
   }
-  EXPECT_EQ(replies, 2);
+  EXPECT_EQ(replies, 0);
   EXPECT_EQ(relayed, 1);
+  // A resent request that changes the room is answered again from the record, and acts once.
+  raw.Send(R"({"id":5,"op":"changeCustomStatus","status":1})");
+  raw.Send(R"({"id":5,"op":"changeCustomStatus","status":1})");
+  EXPECT_TRUE(raw.ReadContaining("\"reply\":5"));
+  EXPECT_TRUE(raw.ReadContaining("\"reply\":5"));
 }
 
 }  // namespace
