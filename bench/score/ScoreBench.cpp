@@ -4,6 +4,7 @@
 // timed merge by merge, whose worst case is what a player could see as a hitch.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,10 +29,10 @@ namespace {
 using game::GameManager;
 
 struct Game {
-  Game() {
+  explicit Game(bool memory = false) {
     std::string pattern = (std::filesystem::temp_directory_path() / "cubeshot-score-XXXXXX").string();
     dir = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path() / "cubeshot-score";
-    store = eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(dir));
+    store = memory ? eng::SettingsStore::OpenMemory() : eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(dir));
     game::Prefs::Bind(store.get());
     const char* src = std::getenv("CUBESHOT_SOURCE_DIR");
     std::string error;
@@ -93,13 +94,21 @@ void BM_CreatNewCube(benchmark::State& state) {
 }
 BENCHMARK(BM_CreatNewCube)->Unit(benchmark::kMicrosecond);
 
+double ThreadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 // A burst: 30 merges in one frame (a big chain reaction), each timed alone, over many bursts. Reports the
-// worst single merge and the worst whole burst, checkpoints of the store included.
+// worst single merge and the worst whole burst, checkpoints of the store included, in wall time and in
+// the main thread's own CPU time (the difference is time spent waiting: the disk, or a busy machine).
+// Arg 0: store file; 1: in-memory store (what the merge costs without the disk).
 void BM_MergeBurst(benchmark::State& state) {
-  Game g;
+  Game g(state.range(0) != 0);
   constexpr int kBurst = 30;
   std::vector<double> merges;
-  double worstBurst = 0.0;
+  double worstBurst = 0.0, worstCpu = 0.0, worstBurstCpu = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     g.ClearBoard();
@@ -107,11 +116,15 @@ void BM_MergeBurst(benchmark::State& state) {
     for (int i = 0; i < kBurst; ++i) sources.push_back(&g.Source());
     state.ResumeTiming();
     const auto burstStart = std::chrono::steady_clock::now();
+    const double burstCpu = ThreadCpuMicros();
     for (eng::Transform* s : sources) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadCpuMicros();
       g.gm->CreatNewCube(32, *s, true);
+      worstCpu = std::max(worstCpu, ThreadCpuMicros() - c0);
       merges.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
+    worstBurstCpu = std::max(worstBurstCpu, ThreadCpuMicros() - burstCpu);
     worstBurst = std::max(worstBurst,
                           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - burstStart).count());
   }
@@ -119,11 +132,14 @@ void BM_MergeBurst(benchmark::State& state) {
   auto at = [&](double q) { return merges.empty() ? 0.0 : merges[static_cast<std::size_t>(q * (merges.size() - 1))]; };
   state.counters["merge_p50_us"] = at(0.5);
   state.counters["merge_p99_us"] = at(0.99);
+  state.counters["merge_p999_us"] = at(0.999);
   state.counters["merge_max_us"] = merges.empty() ? 0.0 : merges.back();
+  state.counters["merge_max_cpu_us"] = worstCpu;
   state.counters["burst_max_us"] = worstBurst;
-  state.counters["merges"] = static_cast<double>(merges.size());
+  state.counters["burst_max_cpu_us"] = worstBurstCpu;
+  state.SetLabel(state.range(0) ? "memory store" : "store file");
 }
-BENCHMARK(BM_MergeBurst)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeBurst)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
