@@ -98,6 +98,9 @@ int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const 
   options.height = o.height;
   options.title = "cubeshot";
   options.offscreen = !o.screenshot.empty();
+  if (!options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    return Fail("no display to open a window on; use --headless, or --screenshot FILE for a picture");
+  }
   std::string error;
   std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
   if (!context) return Fail("cannot open a window: " + error);
@@ -130,9 +133,12 @@ int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const 
   bool running = true;
   while (running) {
     running = context->PumpEvents([&](const SDL_Event& e) {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(SDL_GetWindowFromID(e.window.windowID), &ww, &wh);
-      const glm::ivec2 window(ww, wh);
+      // Mouse events carry the window they happened in; its size maps them onto the virtual screen.
+      auto window = [](std::uint32_t id) {
+        int ww = 0, wh = 0;
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_GetWindowSize(w, &ww, &wh);
+        return glm::ivec2(ww, wh);
+      };
       switch (e.type) {
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
@@ -143,12 +149,12 @@ int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const 
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch events below carry it
           if (e.button.button == SDL_BUTTON_LEFT) {
-            input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window, screen));
+            input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window(e.button.windowID), screen));
           }
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-          input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window, screen));
+          input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window(e.motion.windowID), screen));
           break;
         default: break;
       }
