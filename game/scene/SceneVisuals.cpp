@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/content/ContentLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/core/Look.h"
@@ -14,6 +15,7 @@
 #include "game/core/TextLabel.h"
 #include "game/scene/GameScene.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -121,6 +123,9 @@ SceneVisuals::SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLi
     return true;
   });
 
+  // The UI canvases (score, best, combo group, floating score texts, switches) draw over the picture.
+  eng::UiSystem::Of(world).AttachRenderer(renderer);
+
   eng::RenderSettings& rs = renderer.Settings();
   rs.shadowPlaneY = 0.0f;
   rs.fogColour = {0.74f, 0.80f, 0.98f};
@@ -193,10 +198,20 @@ SceneVisuals::SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLi
       b.DrawText(atlas, plain, at, size * k, colour, eng::TextAlign::Center);
     };
     const GameManager& g = st->gm;
-    line(g.currentSourceText, {w * 0.5f, h - 78.0f * k}, 44.0f, {1, 1, 1, 1});
-    line(g.bestSourceText, {w * 0.5f, h - 112.0f * k}, 22.0f, {1, 0.91f, 0.0f, 1});
     line(g.shootCountText, {w * 0.5f, h - 140.0f * k}, 18.0f, {0.30f, 0.22f, 0.62f, 0.9f});
     line(g.buttomText, {w * 0.5f, 40.0f * k}, 24.0f, {0.42f, 0.3f, 0.45f, 1});
+    // The label over the next-cube preview, where the camera sees the preview.
+    const eng::GameObject* next = g.nextTextObj.Get();
+    const eng::GameObject* holder = g.nextPosition.Get();
+    const eng::Camera* cam = st->camera.Get();
+    if (next && holder && cam && next->activeInHierarchy()) {
+      if (const TextLabel* t = next->GetComponent<TextLabel>(); t && !t->text.empty()) {
+        const glm::vec3 p = cam->WorldToScreenPoint(holder->transform().position() + glm::vec3(0.0f, 2.2f, 0.0f));
+        const glm::vec2 picture = cam->PixelSize();
+        const glm::vec2 at(p.x * w / std::max(picture.x, 1.0f), p.y * h / std::max(picture.y, 1.0f));
+        b.DrawText(atlas, t->text, at, 18.0f * k, {0.30f, 0.22f, 0.62f, 0.95f}, eng::TextAlign::Center);
+      }
+    }
   });
 }
 
