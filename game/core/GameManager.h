@@ -214,7 +214,11 @@ class GameManager : public eng::Component {
   glm::vec3 startPos{0.0f}, nowPos{0.0f};
   eng::RaycastHit hit;
   std::string pifupath;
+  // Same-scene match widgets (turn panel, time fills, result animators), taken by that match.
+  eng::ObjectRef turnCanvasGroup, myTimeFillAmont, enemyTimeFillAmont, winanim, loseanim;
   eng::ObjectRef flashRedLine;
+  eng::ObjectRef skillPanelAnim;
+  std::vector<eng::ObjectRef> skillIcons;
   eng::RoutineHandle volleyRoutine;
   std::vector<std::string> excString;
   std::vector<eng::ObjectRef> targetCellList;
@@ -228,6 +232,7 @@ class GameManager : public eng::Component {
   std::vector<std::string> strListHigh{"16", "8", "16", "32", "64", "128"};
   std::vector<std::string> strListCurrent{"4", "2", "4", "8", "16", "32"};
   bool dealBtnGold = false;
+  eng::ObjectRef aa;  // level-end animator
 
   // ---- engine steps ----
   void Awake() override;
