@@ -61,8 +61,9 @@ class UiSystem final : public WorldSystem {
   // Null (logged once) when the font cannot be opened.
   GlyphAtlas* Atlas();
   FontSettings fontSettings;
-  // Where sprites are looked up by path: the renderer's cache, or one of the UI's own.
-  TextureCache& Textures() { return textures_ ? *textures_ : ownTextures_; }
+  // Where sprites are looked up by path: the renderer's cache, else the process's shared registry, where
+  // content registers its generators with or without a renderer (so headless UIs resolve the same paths).
+  TextureCache& Textures() { return textures_ ? *textures_ : TextureCache::Shared(); }
   TexturePtr LoadSprite(std::string_view path);
 
   // Screen rectangles for the current screen size (eng::Screen).
@@ -123,7 +124,6 @@ class UiSystem final : public WorldSystem {
   std::unique_ptr<GlyphAtlas> ownAtlas_;
   bool atlasFailed_ = false;
   TextureCache* textures_ = nullptr;
-  TextureCache ownTextures_;
   UiDrawList drawList_;
   UiSpriteDrawer drawer_;
   Ref<Button> pressed_;

@@ -51,6 +51,27 @@ TEST_F(ImageTest, FillAmountIsClampedAndDrawnAsAFilledItem) {
   EXPECT_EQ(items[0].max, glm::vec2(740.0f, 1190.0f));
 }
 
+// Content registers its generators in the process's shared registry (with or without a renderer, before
+// or after the UI exists); a sprite path given to the UI must resolve through it, also headless.
+TEST_F(ImageTest, SpritePathsResolveThroughTheSharedRegistryWithoutARenderer) {
+  int made = 0;
+  TextureCache::Shared().AddGenerator("UiSharedTest/", [&made](const std::string& path, Image* out) {
+    ++made;
+    *out = Image(path == "UiSharedTest/wide" ? 40 : 10, 10);
+    return true;
+  });
+  GameObject& icon = ui::CreateImage(*world, Root(), "icon", {100.0f, 100.0f}, "UiSharedTest/wide");
+  auto* image = icon.GetComponent<UiImage>();
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->sprite.get(), TextureCache::Shared().Get("UiSharedTest/wide").get());
+  image->SetNativeSize();
+  EXPECT_EQ(ui::EnsureRect(icon).sizeDelta, glm::vec2(40.0f, 10.0f));
+  EXPECT_TRUE(image->SetSprite("UiSharedTest/other"));
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(image->SetSprite("NoSuchPrefix/x"));  // unknown paths still resolve to nothing
+  EXPECT_EQ(image->sprite, nullptr);
+}
+
 TEST_F(ImageTest, FillTweensOverTime) {
   GameObject& bar = ui::CreateImage(*world, Root(), "btnFillc");
   auto* image = bar.GetComponent<UiImage>();
