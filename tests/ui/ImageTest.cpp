@@ -54,9 +54,9 @@ TEST_F(ImageTest, FillAmountIsClampedAndDrawnAsAFilledItem) {
 // Content registers its generators in the process's shared registry (with or without a renderer, before
 // or after the UI exists); a sprite path given to the UI must resolve through it, also headless.
 TEST_F(ImageTest, SpritePathsResolveThroughTheSharedRegistryWithoutARenderer) {
-  int made = 0;
-  TextureCache::Shared().AddGenerator("UiSharedTest/", [&made](const std::string& path, Image* out) {
-    ++made;
+  auto made = std::make_shared<int>(0);  // the registry outlives the test
+  TextureCache::Shared().AddGenerator("UiSharedTest/", [made](const std::string& path, Image* out) {
+    ++*made;
     *out = Image(path == "UiSharedTest/wide" ? 40 : 10, 10);
     return true;
   });
@@ -67,7 +67,7 @@ TEST_F(ImageTest, SpritePathsResolveThroughTheSharedRegistryWithoutARenderer) {
   image->SetNativeSize();
   EXPECT_EQ(ui::EnsureRect(icon).sizeDelta, glm::vec2(40.0f, 10.0f));
   EXPECT_TRUE(image->SetSprite("UiSharedTest/other"));
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(*made, 2);
   EXPECT_FALSE(image->SetSprite("NoSuchPrefix/x"));  // unknown paths still resolve to nothing
   EXPECT_EQ(image->sprite, nullptr);
 }
