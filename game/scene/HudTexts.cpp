@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiFactory.h"
@@ -15,6 +16,10 @@
 #include "game/core/TextLabel.h"
 
 #include <glm/vec4.hpp>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace game {
 
@@ -40,7 +45,30 @@ struct Style {
   float fontSize = 48.0f;
   glm::vec4 color{1.0f};
   glm::vec2 size{800.0f, 100.0f};
+  glm::vec4 outline{0.0f};  // alpha 0: none
 };
+
+// A dark rim of `width` canvas units around every glyph (copies in eight directions, drawn first), so
+// white and gold numbers read over the bright lane and sky.
+std::function<void(eng::RichTextLayout&)> Rim(glm::vec4 colour, float width) {
+  return [colour, width](eng::RichTextLayout& layout) {
+    std::vector<eng::PlacedGlyph> out;
+    out.reserve(layout.glyphs.size() * 9);
+    for (int i = 0; i < 8; ++i) {
+      const float a = 0.78539816f * static_cast<float>(i);
+      const glm::vec2 d(std::cos(a) * width, std::sin(a) * width);
+      for (const eng::PlacedGlyph& g : layout.glyphs) {
+        eng::PlacedGlyph copy = g;
+        copy.min += d;
+        copy.max += d;
+        copy.colour = {colour.r, colour.g, colour.b, colour.a * g.colour.a};
+        out.push_back(copy);
+      }
+    }
+    out.insert(out.end(), layout.glyphs.begin(), layout.glyphs.end());
+    layout.glyphs = std::move(out);
+  };
+}
 
 // Puts an object on the canvas at `anchor` (normalised, of the parent) + offset, with a drawn text.
 eng::Text& Place(GameObject& o, Transform& parent, glm::vec2 anchor, glm::vec2 offset, const Style& st) {
@@ -56,6 +84,7 @@ eng::Text& Place(GameObject& o, Transform& parent, glm::vec2 anchor, glm::vec2 o
   text->alignment = eng::TextAnchor::MiddleCenter;
   text->wrap = false;
   text->raycastTarget = false;
+  if (st.outline.a > 0.0f) text->meshModifier = Rim(st.outline, st.fontSize * 0.06f);
   return *text;
 }
 
@@ -84,6 +113,7 @@ GameObject& ObjectOf(World& w, const eng::ObjectRef& ref, const char* name) {
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.91f, 0.0f, 1.0f};
 const glm::vec4 kCombo{1.0f, 0.55f, 0.12f, 1.0f};
+const glm::vec4 kInk{0.24f, 0.16f, 0.50f, 0.9f};
 
 void RegisterFloatValue(World& w) {
   if (w.HasTemplate(HudTexts::kFloatValue)) return;
@@ -94,6 +124,7 @@ void RegisterFloatValue(World& w) {
     st.fontSize = 64.0f;
     st.color = kWhite;
     st.size = {500.0f, 120.0f};
+    st.outline = kInk;
     eng::Text& view = Place(textObject, root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, st);
     auto& fv = textObject.AddComponent<FloatValue>();
     fv.valueText = Show(textObject, view);
@@ -120,12 +151,12 @@ void HudTexts::Build(World& w, GameManager& gm, AudioManager* audio) {
   // Score and best score, top centre.
   {
     GameObject& o = ObjectOf(w, gm.currentSourceText, "currentSourceText");
-    eng::Text& v = Place(o, c, {0.5f, 1.0f}, {0.0f, -300.0f}, {110.0f, kWhite, {900.0f, 150.0f}});
+    eng::Text& v = Place(o, c, {0.5f, 1.0f}, {0.0f, -130.0f}, {110.0f, kWhite, {900.0f, 130.0f}, kInk});
     gm.currentSourceText = Show(o, v);
   }
   {
     GameObject& o = ObjectOf(w, gm.bestSourceText, "bestSourceText");
-    eng::Text& v = Place(o, c, {0.5f, 1.0f}, {0.0f, -410.0f}, {54.0f, kWhite, {900.0f, 80.0f}});
+    eng::Text& v = Place(o, c, {0.5f, 1.0f}, {0.0f, -222.0f}, {50.0f, kWhite, {900.0f, 60.0f}, kInk});
     gm.bestSourceText = Show(o, v);
   }
 
@@ -136,17 +167,17 @@ void HudTexts::Build(World& w, GameManager& gm, AudioManager* audio) {
     eng::RectTransform& r = eng::ui::EnsureRect(group);
     r.Anchor({1.0f, 1.0f}, {1.0f, 1.0f});
     r.sizeDelta = {360.0f, 260.0f};
-    r.SetAnchoredPosition({-30.0f, -250.0f});
+    r.SetAnchoredPosition({-30.0f, -40.0f});
     group.SetActive(false);
     gm.lianxuObj = group.ref();
 
     GameObject& count = w.CreateObject("lianxuText");
-    eng::Text& cv = Place(count, group.transform(), {0.5f, 1.0f}, {0.0f, -55.0f}, {96.0f, kCombo, {360.0f, 110.0f}});
+    eng::Text& cv = Place(count, group.transform(), {0.5f, 1.0f}, {0.0f, -55.0f}, {96.0f, kCombo, {360.0f, 110.0f}, kInk});
     gm.lianxuText = Show(count, cv);
 
     GameObject& multiplier = w.CreateObject("jumpTextObj");
     eng::Text& mv =
-        Place(multiplier, group.transform(), {0.5f, 1.0f}, {0.0f, -150.0f}, {46.0f, kGold, {360.0f, 70.0f}});
+        Place(multiplier, group.transform(), {0.5f, 1.0f}, {0.0f, -150.0f}, {46.0f, kGold, {360.0f, 70.0f}, kInk});
     gm.addBeiSourceText = Show(multiplier, mv);
     gm.jumpTextObj = multiplier.ref();
 
