@@ -14,7 +14,7 @@ namespace game {
 void AudioManager::Awake() {
   instance = this;
   eng::AudioDeviceOptions options;
-  options.silent = world().headless();
+  options.silent = world().headless() || silentOutput;
   device_ = eng::AudioDevice::Open(options);
   device_->Attach(&background);
   device_->Attach(&others);

@@ -29,6 +29,9 @@ class TextLabel;
 class AudioManager : public eng::Component {
  public:
   static inline AudioManager* instance = nullptr;
+  // Set before the scene is built to keep a windowed run off the speakers (screenshot captures, which
+  // step frames faster than real time). Headless runs are always silent.
+  static inline bool silentOutput = false;
 
   static constexpr const char* kMusicOn = "音乐-开";
   static constexpr const char* kMusicOff = "音乐-关";
