@@ -192,19 +192,23 @@ DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, en
   counter.transform().SetPosition({0.0f, 0.05f, -11.5f});
   counter.transform().SetEulerAngles({90.0f, 180.0f, 0.0f});
 
+  // Bursts that play only when asked: each is made on an inactive object, so adding it does not set it off.
+  auto idleBurst = [&](const char* name, eng::ParticleBurstSettings settings, eng::Transform* parent) -> eng::GameObject& {
+    eng::GameObject& o = world.CreateObject(name);
+    o.SetActive(false);
+    if (parent != nullptr) o.transform().SetParent(parent, false);
+    o.AddComponent<eng::ParticleBurst>(std::move(settings)).playOnEnable = false;
+    o.SetActive(true);
+    return o;
+  };
   for (int i = 0; i < 3; ++i) {  // a merge may start before the last one's sparks are gone
-    eng::GameObject& flash = world.CreateObject("MergeFlash");
-    flash.AddComponent<eng::ParticleBurst>(MergeSparks(2)).playOnEnable = false;
-    eng::GameObject& ring = world.CreateObject("MergeRing");
-    ring.transform().SetParent(&flash.transform(), false);
-    ring.AddComponent<eng::ParticleBurst>(MergeRing(2)).playOnEnable = false;
+    eng::GameObject& flash = idleBurst("MergeFlash", MergeSparks(2), nullptr);
+    idleBurst("MergeRing", MergeRing(2), &flash.transform());
     flashes_.push_back(flash.ref());
   }
-  eng::GameObject& party = world.CreateObject("Celebration");
+  eng::GameObject& party = idleBurst("Celebration", eng::ParticleBurstSettings::Celebration(1.4f), nullptr);
   party.transform().SetPosition({0.0f, 6.0f, -30.0f});
-  auto& confetti = party.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::Celebration(1.4f));
-  confetti.playOnEnable = false;
-  confetti.unscaledTime = true;
+  party.GetComponent<eng::ParticleBurst>()->unscaledTime = true;
   party_ = party.ref();
 }
 

@@ -137,7 +137,8 @@ eng::Text& Label(eng::World& world, eng::Transform* parent, const char* name, co
   return *t;
 }
 
-// The HUD and an open result panel: 14 texts, 9 images and pills, 2 fills, 3 buttons.
+// The HUD and an open result panel: 12 texts (9 with Chinese), 17 images (pills, icons, bars, the dim, the
+// panel, its ribbon, three buttons), 2 of them fills.
 eng::Text& BuildHud(eng::World& world, game::ContentLibrary& content) {
   eng::GameObject& hud = ui::CreateCanvas(world, "ingameUI");
   eng::Transform* root = &hud.transform();
