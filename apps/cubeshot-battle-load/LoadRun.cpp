@@ -64,6 +64,7 @@ struct Counters {
   std::atomic<uint64_t> frames{0};
   std::atomic<uint64_t> initFailed{0}, matchFailed{0}, sendFailed{0}, outOfOrder{0}, lost{0};
   std::atomic<bool> measuring{false};
+  std::atomic<bool> stopping{false};
   LatencyHistogram latency;
 };
 
@@ -123,7 +124,7 @@ std::string BoardPayload(uint32_t seed) {
   return fmt::format("{},0,0|14|{}", 1234, records);
 }
 
-LoadReport RunLoad(const LoadOptions& o) {
+LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadReport&)>& report) {
   auto threads = std::make_shared<ClientThreads>(o.clientThreads);
   Counters counters;
   const int clients = o.rooms * 2;
@@ -135,6 +136,7 @@ LoadReport RunLoad(const LoadOptions& o) {
     auto bot = std::make_unique<Bot>(threads);
     Bot* b = bot.get();
     b->client.OnFrame([b, &counters, &payload](const Frame& f) {
+      if (counters.stopping.load(std::memory_order_relaxed)) return;
       if (!counters.measuring.load(std::memory_order_relaxed)) {
         b->lastFrame = f.id;
       } else {
@@ -230,8 +232,17 @@ LoadReport RunLoad(const LoadOptions& o) {
     r.serverCpuCores = (c1 - c0) / elapsed;
     r.serverMemoryMiB = MetricValue(after, "process_resident_memory_bytes") / (1024.0 * 1024.0);
   }
+  if (report) report(r);
+  // Closing waits for each client's thread; close them side by side, and stop answering frames first.
   std::fprintf(stderr, "load: closing clients\n");
-  bots.clear();
+  counters.stopping = true;
+  std::vector<std::thread> closers;
+  const size_t slices = 16;
+  for (size_t k = 0; k < slices; ++k)
+    closers.emplace_back([&bots, k, slices] {
+      for (size_t i = k; i < bots.size(); i += slices) bots[i].reset();
+    });
+  for (auto& t : closers) t.join();
   return r;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace battle::load {
@@ -35,7 +36,7 @@ struct LoadReport {
 // A board message ("score,lose,0|14|records") with 14 cube records, as the game sends it.
 std::string BoardPayload(uint32_t seed);
 
-// Runs the load; progress goes to stderr.
-LoadReport RunLoad(const LoadOptions& options);
+// Runs the load; progress goes to stderr. `report` gets the figures before the clients are closed.
+LoadReport RunLoad(const LoadOptions& options, const std::function<void(const LoadReport&)>& report = nullptr);
 
 }  // namespace battle::load

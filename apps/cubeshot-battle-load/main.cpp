@@ -130,22 +130,25 @@ int main(int argc, char** argv) {
     options.secretKey = entry.substr(colon + 1);
   }
 
-  auto r = battle::load::RunLoad(options);
+  auto print = [&](const battle::load::LoadReport& r) {
+    std::printf("rooms %d syncing of %d, clients %d, %.1f s, payload %zu bytes\n", r.roomsSyncing, options.rooms,
+                r.clients, r.seconds, r.payloadBytes);
+    std::printf("frames relayed per second: %.0f (server), %.0f received by clients\n", r.serverFramesPerSecond,
+                static_cast<double>(r.framesReceived) / r.seconds);
+    std::printf("tick-to-receive latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.latencyP50Ms, r.latencyP99Ms,
+                r.latencyMaxMs);
+    std::printf("errors: %llu (%s)\n", static_cast<unsigned long long>(r.errors), r.errorDetail.c_str());
+    if (r.serverCpuCores >= 0)
+      std::printf("server: %.2f cores, %.0f MiB resident\n", r.serverCpuCores, r.serverMemoryMiB);
+    else
+      std::printf("server: CPU and memory unknown (no /metrics)\n");
+    std::fflush(stdout);
+  };
+  auto r = battle::load::RunLoad(options, print);
 
   if (child > 0) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
   }
-  std::printf("rooms %d syncing of %d, clients %d, %.1f s, payload %zu bytes\n", r.roomsSyncing, options.rooms,
-              r.clients, r.seconds, r.payloadBytes);
-  std::printf("frames relayed per second: %.0f (server), %.0f received by clients\n", r.serverFramesPerSecond,
-              static_cast<double>(r.framesReceived) / r.seconds);
-  std::printf("tick-to-receive latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.latencyP50Ms, r.latencyP99Ms,
-              r.latencyMaxMs);
-  std::printf("errors: %llu (%s)\n", static_cast<unsigned long long>(r.errors), r.errorDetail.c_str());
-  if (r.serverCpuCores >= 0)
-    std::printf("server: %.2f cores, %.0f MiB resident\n", r.serverCpuCores, r.serverMemoryMiB);
-  else
-    std::printf("server: CPU and memory unknown (no /metrics)\n");
   return r.errors == 0 ? 0 : 1;
 }
