@@ -35,7 +35,7 @@ std::function<void(eng::RichTextLayout&)> Outline(glm::vec4 colour, float width,
   return [colour, width, shadow, only](eng::RichTextLayout& layout) {
     std::vector<eng::PlacedGlyph> out;
     const std::size_t n = layout.glyphs.size();
-    out.reserve(n * 18);
+    out.reserve(n * 10);
     auto copies = [&](glm::vec2 offset, glm::vec4 c, float radius, int steps) {
       for (int i = 0; i < steps; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
@@ -50,8 +50,9 @@ std::function<void(eng::RichTextLayout&)> Outline(glm::vec4 colour, float width,
         }
       }
     };
-    if (shadow > 0.0f) copies({0.0f, -shadow}, {colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, colour.a * 0.55f}, width, 8);
-    copies({0.0f, 0.0f}, colour, width, 12);
+    // Few copies: while a panel fades in, overlapping copies add up to more than the group's alpha.
+    if (shadow > 0.0f) copies({0.0f, -shadow - width}, {colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, colour.a * 0.5f}, 0.0f, 1);
+    copies({0.0f, 0.0f}, colour, width, 8);
     out.insert(out.end(), layout.glyphs.begin(), layout.glyphs.end());
     layout.glyphs = std::move(out);
   };
