@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/app/AudioManager.h"
 #include "game/content/ContentLibrary.h"
 #include "game/scene/SceneVisuals.h"
 #include "engine/input/InputSystem.h"
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", o.seconds, "stop after this many seconds of real game time (headless: required)")
       ->check(CLI::Range(0.0, 86400.0));
   app.add_option("--seed", o.seed, "seed of the world's random generator");
-  app.add_option("--data-dir", o.dataDir, "folder of the settings store (headless default: in memory)");
+  app.add_option("--data-dir", o.dataDir, "folder of the settings store (headless and screenshot default: in memory)");
   app.add_option("--set", o.sets, "preset a stored key: key=value (repeatable)");
   app.add_option("--scene-set", o.sceneSets, "override a scene setting: path=value, e.g. session.coldtime=0.5");
   app.add_option("--scene", o.sceneFile, "scene settings file (default: data/scene.json)");
@@ -215,9 +216,12 @@ int main(int argc, char** argv) {
     if (!script) return Fail(error);
   }
 
+  // A picture is taken like a headless run: no sound out of the speakers, no player's saves touched.
+  const bool capture = !o.screenshot.empty();
+  if (capture) game::AudioManager::silentOutput = true;
   std::unique_ptr<eng::SettingsStore> store;
   if (o.dataDir.empty()) {
-    store = o.headless ? eng::SettingsStore::OpenMemory()
+    store = (o.headless || capture) ? eng::SettingsStore::OpenMemory()
                        : eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(eng::SettingsStore::DefaultDataDir()));
   } else {
     store = eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(o.dataDir));
