@@ -32,6 +32,7 @@ void DemoDirector::Start() {
   hud_.SetScore(score_);
   hud_.SetBest(best_);
   hud_.SetTargetProgress(0.0f, kTarget);
+  lane_.SetShots(shots_);
   hud_.reviveButton().AddListener([this] {
     Click("复活");
     effects_.PlayOneShot(content_.Clip("success"));
@@ -82,6 +83,7 @@ void DemoDirector::Merge() {
   score_ += cubes[index].value;
   ++merges_;
   ++totalMerges_;
+  lane_.SetShots(++shots_);
   hud_.SetScore(score_);
   hud_.SetTargetProgress(std::min(1.0f, static_cast<float>(score_ % kTarget) / static_cast<float>(kTarget)), kTarget);
 }
@@ -101,6 +103,8 @@ void DemoDirector::Resume(bool fresh) {
   hud_.CloseResult();
   if (fresh) {
     score_ = 0;
+    shots_ = 0;
+    lane_.SetShots(shots_);
     ladder_ = 0;
     hud_.SetScore(score_);
     hud_.SetTargetProgress(0.0f, kTarget);

@@ -57,6 +57,7 @@ class DemoDirector final : public eng::Component {
   int merges_ = 0;        // in this game
   int totalMerges_ = 0;
   int clicks_ = 0;
+  int shots_ = 4;         // the lane's shot counter, one more per merge
   int ladder_ = 0;        // next note of the merge ladder, 0 … 9
   int nextCube_ = 0;
   float sinceMerge_ = 0.0f;

@@ -191,6 +191,7 @@ DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, en
   text.color = {0.45f, 0.40f, 0.72f, 0.85f};
   counter.transform().SetPosition({0.0f, 0.05f, -11.5f});
   counter.transform().SetEulerAngles({90.0f, 180.0f, 0.0f});
+  counter_ = counter.ref();
 
   // Bursts that play only when asked: each is made on an inactive object, so adding it does not set it off.
   auto idleBurst = [&](const char* name, eng::ParticleBurstSettings settings, eng::Transform* parent) -> eng::GameObject& {
@@ -247,6 +248,12 @@ void DemoLane::Merge(std::size_t index) {
     auto* ring = child->gameObject().GetComponent<eng::ParticleBurst>();
     ring->settings = MergeRing(cube.value);
     ring->Play();
+  }
+}
+
+void DemoLane::SetShots(int shots) {
+  if (eng::GameObject* counter = counter_.Get()) {
+    counter->GetComponent<eng::TextMesh3D>()->text = "已发射" + std::to_string(shots) + "次";
   }
 }
 

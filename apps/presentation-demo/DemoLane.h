@@ -33,6 +33,8 @@ class DemoLane {
   void Merge(std::size_t index);
   // Confetti over the lane (a revive, a new best).
   void Celebrate();
+  // The shot counter lying on the lane: "已发射{n}次".
+  void SetShots(int shots);
 
  private:
   void AddCube(int value, int skin, glm::vec3 at, float yaw);
@@ -44,6 +46,7 @@ class DemoLane {
   std::vector<eng::ObjectRef> flashes_;
   std::size_t nextFlash_ = 0;
   eng::ObjectRef party_;
+  eng::ObjectRef counter_;
 };
 
 // Edge length of a cube of `value` (2 → 2.1, each doubling a little larger).
