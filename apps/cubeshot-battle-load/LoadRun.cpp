@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -65,6 +66,8 @@ struct Counters {
   std::atomic<uint64_t> initFailed{0}, matchFailed{0}, sendFailed{0}, outOfOrder{0}, lost{0};
   std::atomic<bool> measuring{false};
   std::atomic<bool> stopping{false};
+  std::mutex codesMutex;
+  std::map<int, uint64_t> sendCodes;  // failed sends by result code
   LatencyHistogram latency;
 };
 
@@ -146,7 +149,10 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
         b->lastFrame = f.id;
       }
       b->client.SendFrame(payload, [&counters](int code) {
-        if (code != kOk && counters.measuring.load()) counters.sendFailed.fetch_add(1);
+        if (code == kOk || !counters.measuring.load()) return;
+        counters.sendFailed.fetch_add(1);
+        std::lock_guard lock(counters.codesMutex);
+        ++counters.sendCodes[code];
       });
     });
     bots.push_back(std::move(bot));
@@ -222,9 +228,12 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
   r.latencyMaxMs = counters.latency.MaxMs();
   r.errors = counters.initFailed + counters.matchFailed + counters.sendFailed + counters.outOfOrder + counters.lost +
              static_cast<uint64_t>(2 * (o.rooms - syncing));
-  r.errorDetail = fmt::format("init {}, match {}, send {}, out of order {}, lost {}, rooms not started {}",
+  std::string codes;
+  for (const auto& [code, n] : counters.sendCodes) codes += fmt::format(" {} x{}", ResultName(code), n);
+  r.errorDetail = fmt::format("init {}, match {}, send {}{}, out of order {}, lost {}, rooms not started {}",
                               counters.initFailed.load(), counters.matchFailed.load(), counters.sendFailed.load(),
-                              counters.outOfOrder.load(), counters.lost.load(), o.rooms - syncing);
+                              codes.empty() ? "" : " [" + codes.substr(1) + "]", counters.outOfOrder.load(),
+                              counters.lost.load(), o.rooms - syncing);
   if (!before.empty() && !after.empty()) {
     double f0 = MetricValue(before, "cubeshot_battle_frames_total"), f1 = MetricValue(after, "cubeshot_battle_frames_total");
     double c0 = MetricValue(before, "process_cpu_seconds_total"), c1 = MetricValue(after, "process_cpu_seconds_total");
