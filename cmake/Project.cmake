@@ -1,8 +1,11 @@
 # Shared build settings and the one helper every folder uses to become a library target.
 
 function(cubeshot_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                          -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)  # clang has no such level
+  endif()
   if(CUBESHOT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
