@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-60}
 BUILD_DIR=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBESHOT_FUZZ=ON \
+# -O1 keeps the one heavy translation unit (the service) quick to build while fuzzing stays fast.
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUBESHOT_FUZZ=ON \
   -DCUBESHOT_SANITIZE=ON -DCUBESHOT_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target battle_service_fuzz --parallel "${JOBS:-$(nproc)}"
 
