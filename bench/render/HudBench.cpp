@@ -182,9 +182,9 @@ eng::Text& BuildHud(eng::World& world, game::ContentLibrary& content) {
     const char* sprite;
     float y;
   } buttons[] = {{"ReviveBtn", "复活", "UI/ButtonOrange", -180}, {"RestartBtn", "再来一局", "UI/ButtonGreen", -370}};
-  for (const auto& spec : buttons) {
-    eng::GameObject& btn = ui::CreateButton(world, b, spec.name, spec.label, {620, 168}, spec.sprite);
-    ui::EnsureRect(btn).SetAnchoredPosition({0, spec.y});
+  for (const auto& item : buttons) {
+    eng::GameObject& btn = ui::CreateButton(world, b, item.name, item.label, {620, 168}, item.sprite);
+    ui::EnsureRect(btn).SetAnchoredPosition({0, item.y});
   }
   ui::EnsureRect(ui::CreateImage(world, b, "video", {104, 104}, "UI/Video")).SetAnchoredPosition({-110, -170});
   eng::GameObject& close = ui::CreateButton(world, b, "CloseBtn", {}, {104, 104}, "UI/Close");

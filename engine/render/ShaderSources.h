@@ -82,10 +82,10 @@ void main() {
     ao = mix(1.0 - uAoStrength, 1.0, smoothstep(0.0, uAoHeight, h));
   }
   vec3 halfway = normalize(l + v);
-  float spec = pow(max(dot(n, halfway), 0.0), uShininess) * uSpecular * smoothstep(-0.05, 0.2, ndl);
+  float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * uSpecular * smoothstep(-0.05, 0.2, ndl);
   float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
   vec3 rgb = base.rgb * (ambient * ao + uLightColour * diffuse * mix(0.55, 1.0, ao));
-  rgb += (uLightColour * spec + uSkyAmbient * (fresnel * uRim)) * base.a * ao;
+  rgb += (uLightColour * highlight + uSkyAmbient * (fresnel * uRim)) * base.a * ao;
   if (uFogRange.y > uFogRange.x) {
     float depth = uOrtho == 1 ? dot(vWorldPos - uCameraPos, uViewDir) : length(vWorldPos - uCameraPos);
     float fog = smoothstep(uFogRange.x, uFogRange.y, depth);

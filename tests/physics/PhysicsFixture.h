@@ -51,17 +51,17 @@ class PhysicsTest : public ::testing::Test {
   eng::World world;
   eng::PhysicsWorld& physics = world.AddSystem<eng::PhysicsWorld>();
 
-  eng::GameObject& Box(const std::string& name, const BoxSpec& spec) {
+  eng::GameObject& Box(const std::string& name, const BoxSpec& desc) {
     eng::GameObject& o = world.CreateObject(name);
-    o.transform().SetPosition(spec.position);
-    if (spec.body) {
+    o.transform().SetPosition(desc.position);
+    if (desc.body) {
       auto& rb = o.AddComponent<eng::Rigidbody>();
-      rb.SetMass(spec.mass);
-      rb.SetUseGravity(spec.gravity);
+      rb.SetMass(desc.mass);
+      rb.SetUseGravity(desc.gravity);
     }
     auto& box = o.AddComponent<eng::BoxCollider>();
-    box.SetSize(spec.size);
-    box.SetIsTrigger(spec.trigger);
+    box.SetSize(desc.size);
+    box.SetIsTrigger(desc.trigger);
     return o;
   }
   // A static floor whose top face is at y = 0.
