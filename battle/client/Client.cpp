@@ -3,6 +3,7 @@
 #include "battle/client/FrameOrderer.h"
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonText.h"
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/ResultCode.h"
 #include "battle/protocol/Wire.h"
@@ -44,6 +45,13 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   void Request(const char* op, json fields, Done done) {
+    Post([self = shared_from_this(), op, fields = std::move(fields), done = std::move(done)]() mutable {
+      self->DoRequest(op, std::move(fields), std::move(done));
+    });
+  }
+
+  // As Request, with the fields already written as JSON members (`"name":value,...`).
+  void RequestWritten(const char* op, std::string fields, Done done) {
     Post([self = shared_from_this(), op, fields = std::move(fields), done = std::move(done)]() mutable {
       self->DoRequest(op, std::move(fields), std::move(done));
     });
@@ -264,7 +272,28 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       return;
     }
     uint64_t id = nextId_++;
-    auto text = std::make_shared<const std::string>(RequestText(id, op, std::move(fields)));
+    Track(id, op, std::make_shared<const std::string>(RequestText(id, op, std::move(fields))), std::move(done));
+  }
+
+  void DoRequest(const char* op, std::string fields, Done done) {
+    if (state_ == State::kClosed || state_ == State::kIdle) {
+      if (done) done(state_ == State::kIdle && !everReady_ ? kNotInitialised : kNotConnected, json::object());
+      return;
+    }
+    uint64_t id = nextId_++;
+    std::string text;
+    text.reserve(fields.size() + 48);
+    text += R"({"id":)";
+    text += std::to_string(id);
+    text += R"(,"op":")";
+    text += op;
+    text += "\",";
+    text += fields;
+    text += '}';
+    Track(id, op, std::make_shared<const std::string>(std::move(text)), std::move(done));
+  }
+
+  void Track(uint64_t id, const char* op, std::shared_ptr<const std::string> text, Done done) {
     auto now = SteadyClock::now();
     pending_[id] = Pending{op, text, std::move(done), now, now};
     if (state_ == State::kReady) Write(text);
@@ -280,7 +309,19 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       int code = j.value("code", static_cast<int>(kBadMessage));
       return OnReply(r->get<uint64_t>(), code, j);
     }
-    if (auto e = j.find("event"); e != j.end() && e->is_string()) return OnEvent(e->get<std::string>(), j);
+    if (auto e = j.find("event"); e != j.end() && e->is_string()) {
+      if (e->get_ref<const std::string&>() == event::kFrame) {
+        // The most frequent message: its texts are moved out of the parsed message, not copied.
+        Frame frame;
+        auto f = j.find("frame");
+        if (f == j.end() || !FromJson(std::move(*f), frame)) {
+          spdlog::warn("battle client: unreadable frame");
+          return;
+        }
+        return TakeFrame(std::move(frame));
+      }
+      return OnEvent(e->get<std::string>(), j);
+    }
   }
 
   void OnReply(uint64_t id, int code, const json& j) {
@@ -581,7 +622,10 @@ void Client::StartFrameSync(Callback done) {
 }
 
 void Client::SendFrame(std::string data, Callback done) {
-  impl_->Request(op::kSendFrame, json{{"data", std::move(data)}}, [done = std::move(done)](int code, const json&) {
+  // Sent every frame: the request is written out directly rather than through a JSON tree.
+  std::string fields = R"("data":)";
+  AppendJsonString(fields, data);
+  impl_->RequestWritten(op::kSendFrame, std::move(fields), [done = std::move(done)](int code, const json&) {
     if (done) done(code);
   });
 }

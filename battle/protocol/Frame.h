@@ -23,5 +23,7 @@ struct Frame {
 
 nlohmann::json ToJson(const Frame& f);
 bool FromJson(const nlohmann::json& j, Frame& out);
+// The same, moving the texts out of `j` (which keeps its shape, with empty strings) instead of copying.
+bool FromJson(nlohmann::json&& j, Frame& out);
 
 }  // namespace battle

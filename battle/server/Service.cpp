@@ -1,6 +1,7 @@
 #include "battle/server/Service.h"
 
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonText.h"
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/ResultCode.h"
 #include "battle/protocol/Wire.h"
@@ -478,8 +479,14 @@ Service::Result Service::SendFrame(const std::shared_ptr<Seat>& seat, const Requ
   if (!room->Syncing()) return Result{kFrameSyncNotStarted};
   if (seat->pending.size() >= kMaxPending) return Result{kFrameQueueFull};
   // The item is written out here, on the sender's thread, so the room's tick only splices texts.
-  seat->pending.push_back(json{{"playerId", seat->openId}, {"data", std::move(data)}}.dump(
-      -1, ' ', false, json::error_handler_t::replace));
+  std::string item;
+  item.reserve(data.size() + seat->openId.size() + 32);
+  item += R"({"playerId":)";
+  AppendJsonString(item, seat->openId);
+  item += R"(,"data":)";
+  AppendJsonString(item, data);
+  item += '}';
+  seat->pending.push_back(std::move(item));
   Result accepted{kOk};
   accepted.silent = true;
   return accepted;

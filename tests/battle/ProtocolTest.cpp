@@ -4,6 +4,7 @@
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Frame.h"
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonText.h"
 #include "battle/protocol/NonceCache.h"
 #include "battle/protocol/Request.h"
 #include "battle/protocol/RoomInfo.h"
@@ -171,6 +172,32 @@ TEST(BattleFrameOrderer, DeliversOnceInOrderAndNamesTheGap) {
 
   o.Reset();
   EXPECT_EQ(Ids(o.Add(F(1))), (std::vector<uint64_t>{1}));
+}
+
+// Frame texts are written into messages without a JSON tree; whatever the text, the message must read
+// back as the same text (bytes that are not UTF-8 come back as U+FFFD).
+TEST(BattleWire, FrameTextsWrittenDirectlyReadBackUnchanged) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"120,0,0|14|2#abc#1.00^0.50^-30.00=", "120,0,0|14|2#abc#1.00^0.50^-30.00="},
+      {"", ""},
+      {"q\"b\\s/\b\f\n\r\t\x01\x1f\x7f", "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f"},
+      {"玩家😀é", "玩家😀é"},
+      {std::string("nul\0x", 5), std::string("nul\0x", 5)},
+      {"bad\xff" "byte", "bad\xEF\xBF\xBD" "byte"},
+      {"cut\xE7\x8E", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    AppendJsonString(text, c.in);
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(j.is_string()) << text;
+    EXPECT_EQ(j.get<std::string>(), c.out) << text;
+  }
 }
 
 }  // namespace
