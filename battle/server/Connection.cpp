@@ -28,8 +28,10 @@ namespace {
 template <class Stream>
 class Connection final : public Peer {
  public:
-  Connection(Stream stream, Service& service, Metrics& metrics, const ServerSettings& settings, std::string remote)
-      : stream_(std::move(stream)),
+  Connection(Stream stream, asio::io_context& io, Service& service, Metrics& metrics, const ServerSettings& settings,
+             std::string remote)
+      : io_(io),
+        stream_(std::move(stream)),
         idle_(stream_->get_executor()),
         service_(service),
         metrics_(metrics),
@@ -62,6 +64,7 @@ class Connection final : public Peer {
   }
 
   const std::string& Remote() const override { return remote_; }
+  asio::io_context* Context() const override { return &io_; }
 
  private:
   std::shared_ptr<Connection> Self() { return std::static_pointer_cast<Connection>(shared_from_this()); }
@@ -217,6 +220,7 @@ class Connection final : public Peer {
     if (opened_) service_.OnClosed(Self());
   }
 
+  asio::io_context& io_;
   std::optional<Stream> stream_;
   std::optional<websocket::stream<Stream>> ws_;
   asio::steady_timer idle_;
@@ -238,19 +242,19 @@ class Connection final : public Peer {
 
 }  // namespace
 
-void ServeConnection(tcp::socket socket, asio::ssl::context* tls, Service& service, Metrics& metrics,
-                     const ServerSettings& settings) {
+void ServeConnection(tcp::socket socket, asio::io_context& io, asio::ssl::context* tls, Service& service,
+                     Metrics& metrics, const ServerSettings& settings) {
   beast::error_code ec;
   auto endpoint = socket.remote_endpoint(ec);
   std::string remote = ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
   socket.set_option(tcp::no_delay(true), ec);
   if (tls) {
     using S = beast::ssl_stream<beast::tcp_stream>;
-    std::make_shared<Connection<S>>(S(beast::tcp_stream(std::move(socket)), *tls), service, metrics, settings,
+    std::make_shared<Connection<S>>(S(beast::tcp_stream(std::move(socket)), *tls), io, service, metrics, settings,
                                     std::move(remote))
         ->Start();
   } else {
-    std::make_shared<Connection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), service, metrics, settings,
+    std::make_shared<Connection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), io, service, metrics, settings,
                                                     std::move(remote))
         ->Start();
   }

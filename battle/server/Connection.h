@@ -16,7 +16,8 @@
 namespace battle {
 
 // Starts serving an accepted socket; `tls` null for plain connections.
-void ServeConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, Service& service,
-                     Metrics& metrics, const ServerSettings& settings);
+// `io` is the context the socket's strand runs on.
+void ServeConnection(boost::asio::ip::tcp::socket socket, boost::asio::io_context& io, boost::asio::ssl::context* tls,
+                     Service& service, Metrics& metrics, const ServerSettings& settings);
 
 }  // namespace battle

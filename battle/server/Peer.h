@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace battle {
 
 class Seat;
@@ -24,6 +28,9 @@ class Peer : public std::enable_shared_from_this<Peer> {
   virtual void Close(const std::string& reason, bool goingAway = false) = 0;
   // The remote address, for logs.
   virtual const std::string& Remote() const = 0;
+  // The I/O context the connection runs on, if it has one: a room opened by this peer ticks there, so
+  // its frames reach at least this peer without crossing to another thread.
+  virtual boost::asio::io_context* Context() const { return nullptr; }
 
   std::shared_ptr<Seat> seat;  // set by a successful login
   uint64_t loginRequestId = 0;

@@ -39,7 +39,8 @@ struct Server::Impl {
   asio::io_context& Next() { return *contexts[next.fetch_add(1, std::memory_order_relaxed) % contexts.size()]; }
 
   void Accept() {
-    acceptor->async_accept(asio::make_strand(Next()), [this](boost::system::error_code ec, tcp::socket socket) {
+    auto& io = Next();
+    acceptor->async_accept(asio::make_strand(io), [this, &io](boost::system::error_code ec, tcp::socket socket) {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         // Out of descriptors and the like: note it and keep accepting.
@@ -52,7 +53,7 @@ struct Server::Impl {
         boost::system::error_code ignored;
         socket.close(ignored);
       } else {
-        ServeConnection(std::move(socket), tls ? &*tls : nullptr, *service, metrics, settings);
+        ServeConnection(std::move(socket), io, tls ? &*tls : nullptr, *service, metrics, settings);
       }
       Accept();
     });

@@ -296,10 +296,12 @@ bool Service::ReadProfile(FieldReader& f, std::string& name, uint64_t& status, s
   return true;
 }
 
-std::shared_ptr<Room> Service::NewRoomLocked(const std::string& gameId, RoomInfo settings) {
+std::shared_ptr<Room> Service::NewRoomLocked(const std::shared_ptr<Seat>& opener, RoomInfo settings) {
   settings.roomId = "r" + std::to_string(nextRoom_++);
-  auto room = std::make_shared<Room>(nextIo_(), metrics_, gameId, std::move(settings), settings_.frameRate,
-                                     settings_.HistoryFrames());
+  auto peer = opener->GetPeer();
+  boost::asio::io_context* io = peer ? peer->Context() : nullptr;
+  auto room = std::make_shared<Room>(io ? *io : nextIo_(), metrics_, opener->gameId, std::move(settings),
+                                     settings_.frameRate, settings_.HistoryFrames());
   rooms_[room->Id()] = room;
   metrics_.rooms.fetch_add(1);
   return room;
@@ -377,7 +379,7 @@ Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Requ
     RoomInfo settings;
     settings.roomType = type;
     settings.maxPlayers = maxPlayers;
-    room = NewRoomLocked(seat->gameId, std::move(settings));
+    room = NewRoomLocked(seat, std::move(settings));
   }
   json fields;
   {
@@ -410,7 +412,7 @@ Service::Result Service::CreateRoom(const std::shared_ptr<Seat>& seat, const Req
   std::lock_guard lock(lobby_);
   if (seat->GetRoom()) return Result{kAlreadyInRoom};
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return Result{kTooManyRooms};
-  auto room = NewRoomLocked(seat->gameId, std::move(settings));
+  auto room = NewRoomLocked(seat, std::move(settings));
   json fields;
   {
     std::lock_guard roomLock(room->mutex);

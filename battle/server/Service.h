@@ -86,7 +86,7 @@ class Service {
   bool ReadProfile(FieldReader& f, std::string& name, uint64_t& status, std::string& profile);
   bool KnownRoomType(const std::string& type) const;
   // Lobby-locked helpers.
-  std::shared_ptr<Room> NewRoomLocked(const std::string& gameId, RoomInfo settings);
+  std::shared_ptr<Room> NewRoomLocked(const std::shared_ptr<Seat>& opener, RoomInfo settings);
   void JoinLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
   void RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
   void UpdateWaitingLocked(const std::shared_ptr<Room>& room);
