@@ -193,13 +193,11 @@ DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, en
   counter.transform().SetEulerAngles({90.0f, 180.0f, 0.0f});
   counter_ = counter.ref();
 
-  // Bursts that play only when asked: each is made on an inactive object, so adding it does not set it off.
+  // Bursts that play only when asked.
   auto idleBurst = [&](const char* name, eng::ParticleBurstSettings settings, eng::Transform* parent) -> eng::GameObject& {
     eng::GameObject& o = world.CreateObject(name);
-    o.SetActive(false);
     if (parent != nullptr) o.transform().SetParent(parent, false);
     o.AddComponent<eng::ParticleBurst>(std::move(settings)).playOnEnable = false;
-    o.SetActive(true);
     return o;
   };
   for (int i = 0; i < 3; ++i) {  // a merge may start before the last one's sparks are gone

@@ -8,6 +8,7 @@
 namespace eng {
 
 void ParticleBurst::Play() {
+  playPending_ = false;
   if (!seeded_) {
     // Seeded from the object's id, not the world's generator: effects must not shift the game's draws.
     const ObjectId id = gameObject().id();
@@ -26,8 +27,24 @@ void ParticleBurst::Play() {
   system_.Emit(s, transform().position());
 }
 
+void ParticleBurst::Stop() {
+  playPending_ = false;
+  system_.Clear();
+}
+
 void ParticleBurst::OnEnable() {
-  if (playOnEnable) Play();
+  // Before the first frame the owner may still be setting the burst up (it is enabled while being added
+  // to an active object): Start makes the call.
+  if (!firstFrameDone_) playPending_ = true;
+  else if (playOnEnable) Play();
+}
+
+void ParticleBurst::OnDisable() { playPending_ = false; }
+
+void ParticleBurst::Start() {
+  firstFrameDone_ = true;
+  if (playPending_ && playOnEnable) Play();
+  playPending_ = false;
 }
 
 void ParticleBurst::Update() { system_.Update(unscaledTime ? time().unscaledDeltaTime : time().deltaTime); }

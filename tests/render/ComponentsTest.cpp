@@ -1,6 +1,8 @@
 // The scene components without any renderer: headless worlds use them exactly like windowed ones.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,8 +21,10 @@ TEST(ParticleBurstComponent, PlaysWhenShownReplaysWhenShownAgainAndDies) {
   settings.lifeMin = 0.5f;
   settings.lifeMax = 1.0f;
   ParticleBurst& burst = object.AddComponent<ParticleBurst>(settings);
+  world.Step(1.0f / 64.0f);
   EXPECT_FALSE(burst.IsAlive()) << "an inactive object plays nothing";
   object.SetActive(true);
+  world.Step(1.0f / 64.0f);  // the first play comes with the burst's first frame
   EXPECT_EQ(burst.System().AliveCount(), static_cast<std::size_t>(settings.count));
   world.StepSeconds(0.3f);
   // Deactivate and activate again, as the celebration is restarted: a second burst joins the first.
@@ -29,6 +33,55 @@ TEST(ParticleBurstComponent, PlaysWhenShownReplaysWhenShownAgainAndDies) {
   EXPECT_GT(burst.System().AliveCount(), static_cast<std::size_t>(settings.count));
   world.StepSeconds(1.1f);
   EXPECT_FALSE(burst.IsAlive()) << "every particle dies after its life";
+}
+
+// Whoever adds a burst to an active object can still set it up before it goes off: it plays at its first
+// frame, where it is then, unless playOnEnable was turned off or Play()/Stop() took over.
+TEST(ParticleBurstComponent, FirstPlayWaitsForTheFirstFrameSoTheOwnerCanSetItUp) {
+  World world;
+  ParticleBurstSettings settings;
+  settings.count = 12;
+  settings.speedMin = settings.speedMax = 0.0f;
+  settings.gravity = glm::vec3(0.0f);
+  settings.emitRadius = 0.0f;
+  settings.lifeMin = settings.lifeMax = 1.0f;
+  const auto count = static_cast<std::size_t>(settings.count);
+
+  GameObject& idle = world.CreateObject("idle");
+  ParticleBurst& quiet = idle.AddComponent<ParticleBurst>(settings);
+  quiet.playOnEnable = false;
+
+  GameObject& placed = world.CreateObject("placed");
+  ParticleBurst& flash = placed.AddComponent<ParticleBurst>(settings);
+  EXPECT_FALSE(flash.IsAlive()) << "nothing before the first frame";
+  placed.transform().SetPosition({3.0f, 4.0f, 5.0f});
+
+  GameObject& played = world.CreateObject("played");
+  ParticleBurst& once = played.AddComponent<ParticleBurst>(settings);
+  once.Play();  // an explicit play before the first frame is the only one
+
+  GameObject& stopped = world.CreateObject("stopped");
+  stopped.AddComponent<ParticleBurst>(settings).Stop();
+
+  world.Step(1.0f / 64.0f);
+  EXPECT_FALSE(quiet.IsAlive()) << "playOnEnable = false right after adding is honoured";
+  ASSERT_EQ(flash.System().AliveCount(), count) << "the default still plays at once, in its first frame";
+  for (std::size_t i = 0; i < flash.System().AliveCount(); ++i) {
+    EXPECT_NEAR(glm::distance(flash.System().Particles()[i].position, glm::vec3(3.0f, 4.0f, 5.0f)), 0.0f, 1e-4f)
+        << "emitted where the owner put it after adding";
+  }
+  EXPECT_EQ(once.System().AliveCount(), count);
+  EXPECT_FALSE(stopped.GetComponent<ParticleBurst>()->IsAlive());
+
+  // Later: hiding and showing the idle burst stays quiet, Play() plays; the default one replays at once.
+  idle.SetActive(false);
+  idle.SetActive(true);
+  EXPECT_FALSE(quiet.IsAlive());
+  quiet.Play();
+  EXPECT_EQ(quiet.System().AliveCount(), count);
+  placed.SetActive(false);
+  placed.SetActive(true);
+  EXPECT_EQ(flash.System().AliveCount(), 2 * count);
 }
 
 TEST(ParticleBurstComponent, FollowsGameTimeUnlessAskedForRealTime) {
