@@ -12,6 +12,7 @@
 #include "game/content/ContentLibrary.h"
 #include "game/scene/SceneVisuals.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
@@ -84,14 +85,6 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// The window's pointer in the game's screen pixels: origin at the bottom left, scaled to the virtual screen
-// so that a drag feels the same in a small window as on a phone.
-glm::vec2 ToScreen(int x, int y, glm::ivec2 window, glm::ivec2 screen) {
-  const float sx = static_cast<float>(screen.x) / static_cast<float>(std::max(window.x, 1));
-  const float sy = static_cast<float>(screen.y) / static_cast<float>(std::max(window.y, 1));
-  return {static_cast<float>(x) * sx, static_cast<float>(window.y - y) * sy};
-}
-
 // Plays in a window until it is closed (or --seconds pass).
 int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const game::SceneSettings& settings) {
   eng::ContextOptions options;
@@ -129,36 +122,20 @@ int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const 
   }
 
   auto& input = eng::InputSystem::Of(world);
+  // Fingers come as touches; the first one is also the mouse, as on a phone.
+  input.SetMirrorTouchAsMouse(true);
   const glm::ivec2 screen(settings.screenWidth, settings.screenHeight);
   eng::FramePacer pacer;
   bool running = true;
   while (running) {
     running = context->PumpEvents([&](const SDL_Event& e) {
-      // Mouse events carry the window they happened in; its size maps them onto the virtual screen.
-      auto window = [](std::uint32_t id) {
-        int ww = 0, wh = 0;
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_GetWindowSize(w, &ww, &wh);
-        return glm::ivec2(ww, wh);
-      };
-      switch (e.type) {
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-          else input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), true);
-          break;
-        case SDL_KEYUP: input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), false); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch events below carry it
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window(e.button.windowID), screen));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-          input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window(e.motion.windowID), screen));
-          break;
-        default: break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+        running = false;
+        return;
       }
+      // The pointer is scaled to the virtual screen, so that a drag feels the same in a small window as on
+      // a phone.
+      eng::SdlInput::Forward(input, e, eng::SdlInput::Mapping::OfWindow(context->Window(), screen));
     });
     const float dt = pacer.Wait(world.clock().targetFrameRate);
     world.Step(dt);

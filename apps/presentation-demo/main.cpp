@@ -23,6 +23,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderSystem.h"
@@ -49,50 +50,11 @@ eng::CubeQuality QualityFromName(const std::string& name) {
   return eng::CubeQuality::High;
 }
 
-// SDL's window coordinates (origin top left, window units) to screen pixels (origin bottom left).
-glm::vec2 ToScreen(int x, int y, glm::ivec2 window, glm::ivec2 screen) {
-  const float sx = static_cast<float>(screen.x) / static_cast<float>(std::max(window.x, 1));
-  const float sy = static_cast<float>(screen.y) / static_cast<float>(std::max(window.y, 1));
-  return {static_cast<float>(x) * sx, static_cast<float>(window.y - y) * sy};
-}
-
-// Feeds the window's mouse, touch and key events to the world's input (and so to the UI's buttons).
+// Feeds the window's mouse, touch and key events to the world's input (and so to the UI's buttons), in the
+// picture's pixels.
 void ForwardEvent(const SDL_Event& e, eng::GraphicsContext& context, eng::InputSystem& input, bool& running) {
-  glm::ivec2 window{1, 1};
-  SDL_GetWindowSize(context.Window(), &window.x, &window.y);
-  const glm::ivec2 screen = context.DrawableSize();
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-      if (e.key.repeat == 0) input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), true);
-      break;
-    case SDL_KEYUP: input.PushKey(eng::KeyFromSdl(e.key.keysym.sym), false); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch events carry it
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        input.PushMouseButton(0, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y, window, screen));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      input.PushMouseMove(ToScreen(e.motion.x, e.motion.y, window, screen));
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const glm::vec2 p{e.tfinger.x * static_cast<float>(screen.x), (1.0f - e.tfinger.y) * static_cast<float>(screen.y)};
-      const eng::TouchPhase phase = e.type == SDL_FINGERDOWN ? eng::TouchPhase::Began
-                                    : e.type == SDL_FINGERUP ? eng::TouchPhase::Ended
-                                                             : eng::TouchPhase::Moved;
-      input.PushTouch(static_cast<int>(e.tfinger.fingerId), phase, p);
-      break;
-    }
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
-      break;
-    default: break;
-  }
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+  eng::SdlInput::Forward(input, e, eng::SdlInput::Mapping::OfWindow(context.Window(), context.DrawableSize()));
 }
 
 int Run(const Options& o) {
