@@ -4,6 +4,7 @@
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Identity.h"
 #include "battle/protocol/JsonText.h"
+#include "battle/protocol/PlainMessages.h"
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/ResultCode.h"
 #include "battle/protocol/Wire.h"
@@ -300,6 +301,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   void OnMessage(const std::string& text) {
+    if (Frame frame; ReadPlainFrameEvent(text, frame)) return TakeFrame(std::move(frame));
     json j = json::parse(text, nullptr, false);
     if (!j.is_object()) {
       spdlog::warn("battle client: unreadable message from the service");

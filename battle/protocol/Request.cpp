@@ -1,10 +1,18 @@
 #include "battle/protocol/Request.h"
 
+#include "battle/protocol/PlainMessages.h"
+
 namespace battle {
 
 using nlohmann::json;
 
 std::optional<Request> Request::Parse(std::string_view text, std::string& error) {
+  Request plain;
+  if (ReadPlainSendFrame(text, plain.id, plain.frameData)) {
+    plain.op = "sendFrame";
+    plain.plainFrame = true;
+    return plain;
+  }
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     error = "not JSON";

@@ -14,7 +14,10 @@ namespace battle {
 struct Request {
   uint64_t id = 0;  // 1 to 2^53 (exact in every JSON reader)
   std::string op;
-  nlohmann::json body;  // the whole object
+  nlohmann::json body;  // the whole object (null for a plain sendFrame)
+  // A sendFrame in its plain form is not parsed into `body`: its text points into the message read.
+  bool plainFrame = false;
+  std::string_view frameData;
 
   // Parses one message. On failure returns nullopt and sets error to a short reason.
   static std::optional<Request> Parse(std::string_view text, std::string& error);

@@ -471,9 +471,18 @@ Service::Result Service::StartFrameSync(const std::shared_ptr<Seat>& seat) {
 }
 
 Service::Result Service::SendFrame(const std::shared_ptr<Seat>& seat, const Request& req) {
-  FieldReader f(req.body);
-  std::string data = f.String("data", settings_.maxFrameDataBytes);
-  if (!f.Ok()) return Result{kBadMessage, json::object(), "sendFrame: " + f.Error()};
+  std::string owned;
+  std::string_view data = req.frameData;
+  if (req.plainFrame) {
+    if (data.size() > settings_.maxFrameDataBytes)
+      return Result{kBadMessage, json::object(),
+                    "sendFrame: \"data\" is longer than " + std::to_string(settings_.maxFrameDataBytes) + " bytes"};
+  } else {
+    FieldReader f(req.body);
+    owned = f.String("data", settings_.maxFrameDataBytes);
+    if (!f.Ok()) return Result{kBadMessage, json::object(), "sendFrame: " + f.Error()};
+    data = owned;
+  }
   auto room = seat->GetRoom();
   if (!room) return Result{kNotInRoom};
   std::lock_guard roomLock(room->mutex);

@@ -6,6 +6,7 @@
 #include "battle/protocol/Identity.h"
 #include "battle/protocol/JsonText.h"
 #include "battle/protocol/NonceCache.h"
+#include "battle/protocol/PlainMessages.h"
 #include "battle/protocol/Request.h"
 #include "battle/protocol/RoomInfo.h"
 
@@ -197,6 +198,66 @@ TEST(BattleWire, FrameTextsWrittenDirectlyReadBackUnchanged) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     ASSERT_TRUE(j.is_string()) << text;
     EXPECT_EQ(j.get<std::string>(), c.out) << text;
+  }
+}
+
+// The plain readers take the two frequent messages in the form this system writes them; whatever they
+// accept must read the same as through the JSON parser, and any other form is left to that parser.
+TEST(BattleWire, PlainReadersAgreeWithTheJsonParserOrDecline) {
+  struct Case {
+    const char* text;
+    bool plain;
+  };
+  const Case sends[] = {
+      {R"({"id":7,"op":"sendFrame","data":"120,0,0|14|2#abc#1.00^0.50^-30.00="})", true},
+      {R"({"id":9007199254740992,"op":"sendFrame","data":""})", true},
+      {R"({"id":9007199254740993,"op":"sendFrame","data":"x"})", false},  // over 2^53
+      {R"({"id":0,"op":"sendFrame","data":"x"})", false},
+      {R"({"id":07,"op":"sendFrame","data":"x"})", false},
+      {R"({"id":7,"op":"sendFrame","data":"a\"b"})", false},  // escapes go to the parser
+      {R"({"id":7,"op":"sendFrame","data":"玩家"})", false},
+      {R"({"id":7,"op":"sendFrame","data":"x"} )", false},
+      {R"({"id":7, "op":"sendFrame","data":"x"})", false},
+      {R"({"id":7,"op":"sendFrame","data":"x","data":"y"})", false},
+      {R"({"id":7,"op":"sendFrame","data":"x")", false},
+      {R"({"id":7,"op":"sendFrame","data":1})", false},
+  };
+  for (const auto& c : sends) {
+    uint64_t id = 0;
+    std::string_view data;
+    ASSERT_EQ(ReadPlainSendFrame(c.text, id, data), c.plain) << c.text;
+    std::string error;
+    auto req = Request::Parse(c.text, error);
+    if (!c.plain) continue;
+    auto j = nlohmann::json::parse(c.text);
+    EXPECT_EQ(id, j["id"].get<uint64_t>()) << c.text;
+    EXPECT_EQ(std::string(data), j["data"].get<std::string>()) << c.text;
+    ASSERT_TRUE(req && req->plainFrame) << c.text;
+    EXPECT_EQ(req->op, "sendFrame");
+    EXPECT_EQ(req->id, id);
+  }
+
+  const Case frames[] = {
+      {R"({"event":"frame","frame":{"id":3,"time":1766440000123456,"items":[]}})", true},
+      {R"({"event":"frame","frame":{"id":3,"time":-5,"items":[{"playerId":"1000001","data":"1,0,0|0|"},{"playerId":"1000002","data":""}]}})", true},
+      {R"({"event":"frame","frame":{"id":3,"time":5,"items":[{"playerId":"1000001","data":"a\\b"}]}})", false},
+      {R"({"event":"frame","frame":{"id":3,"time":5,"items":[{"playerId":"1000001","data":"x"},]}})", false},
+      {R"({"event":"frame","frame":{"id":3,"time":-0,"items":[]}})", false},
+      {R"({"event":"frame","frame":{"id":3,"time":5,"items":[]}}x)", false},
+      {R"({"event":"frame","frame":{"id":3,"time":5.5,"items":[]}})", false},
+  };
+  for (const auto& c : frames) {
+    Frame plain, parsed;
+    ASSERT_EQ(ReadPlainFrameEvent(c.text, plain), c.plain) << c.text;
+    if (!c.plain) continue;
+    ASSERT_TRUE(FromJson(nlohmann::json::parse(c.text)["frame"], parsed)) << c.text;
+    EXPECT_EQ(plain.id, parsed.id);
+    EXPECT_EQ(plain.time, parsed.time);
+    ASSERT_EQ(plain.items.size(), parsed.items.size());
+    for (size_t i = 0; i < plain.items.size(); ++i) {
+      EXPECT_EQ(plain.items[i].playerId, parsed.items[i].playerId);
+      EXPECT_EQ(plain.items[i].data, parsed.items[i].data);
+    }
   }
 }
 
