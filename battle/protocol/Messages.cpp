@@ -7,7 +7,9 @@ using nlohmann::json;
 std::string RequestText(uint64_t id, const char* op, json fields) {
   fields["id"] = id;
   fields["op"] = op;
-  return fields.dump();
+  // A player's name or status may hold bytes that are not UTF-8; replace them rather than throw on the
+  // client's I/O thread.
+  return fields.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string ReplyText(uint64_t id, int code, json fields) {

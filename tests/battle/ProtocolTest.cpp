@@ -5,6 +5,7 @@
 #include "battle/protocol/Frame.h"
 #include "battle/protocol/Identity.h"
 #include "battle/protocol/JsonText.h"
+#include "battle/protocol/Messages.h"
 #include "battle/protocol/NonceCache.h"
 #include "battle/protocol/PlainMessages.h"
 #include "battle/protocol/Request.h"
@@ -82,6 +83,14 @@ TEST(BattleRequest, EnvelopeIsChecked) {
       EXPECT_FALSE(error.empty());
     }
   }
+}
+
+TEST(BattleRequest, ANameThatIsNotUtf8IsSentWithReplacementsNotAThrow) {
+  std::string text;
+  ASSERT_NO_THROW(text = battle::RequestText(7, "matchRoom", nlohmann::json{{"name", std::string("\xff\xfe玩家")}}));
+  const auto parsed = nlohmann::json::parse(text);
+  EXPECT_EQ(parsed["op"], "matchRoom");
+  EXPECT_EQ(parsed["name"], "\xEF\xBF\xBD\xEF\xBF\xBD玩家");
 }
 
 TEST(BattleRequest, FieldReaderKeepsTheFirstProblem) {
