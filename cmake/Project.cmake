@@ -23,12 +23,24 @@ if(CUBESHOT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The sources of a folder for the platform being built: a back-end that differs in a browser keeps the
+# desktop part in <Class>.desktop.cpp and the browser part in <Class>.web.cpp, beside the shared <Class>.cpp.
+function(cubeshot_platform_sources out dir)
+  file(GLOB _all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    list(FILTER _all EXCLUDE REGEX "\\.desktop\\.cpp$")
+  else()
+    list(FILTER _all EXCLUDE REGEX "\\.web\\.cpp$")
+  endif()
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
 # cubeshot_library(<target> DEPS <libs...>)
-# Builds every .cpp of the calling folder into a static library named <target>. Headers are included by
-# their path from the repository root ("engine/runtime/World.h").
+# Builds every .cpp of the calling folder (for this platform) into a static library named <target>.
+# Headers are included by their path from the repository root ("engine/runtime/World.h").
 function(cubeshot_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cubeshot_platform_sources(_sources ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(_sources)
     add_library(${target} STATIC ${_sources} ${_headers})
