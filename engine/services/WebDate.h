@@ -5,6 +5,11 @@
 // the headers are read: the body is dropped as soon as it starts. Redirects are not followed (the first
 // response's date is as good as any) and only http and https addresses are accepted. Any status code
 // counts: an error page carries a valid Date header too.
+//
+// In a browser a page may read the Date header of its own server only (another server's is hidden from it
+// unless that server says otherwise), so there the date is the one of the page's own address: the page
+// asks for it while it loads, with the same time-out, and Fetch() returns that date plus the time passed
+// since it came. The url is not used there.
 #pragma once
 
 #include <chrono>
