@@ -111,7 +111,7 @@ void GameManager::StartInit() {
 void GameManager::SpawnCubeByData() {
   SetTextOf(levelText, fmt::format("第{0}关", Prefs::GetInt("mlevel")));
   const int index = Prefs::GetInt("mlevel") - 1;
-  if (!levelData || index < 0 || index >= static_cast<int>(levelData->lvDatas.size())) {
+  if (!levelData || index < 0 || index >= static_cast<int>(levelData->levelData.size())) {
     spdlog::info("数据不存在");
     return;
   }
