@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +79,8 @@ class DuplicateKeys {
 std::optional<std::string> ShapeFault(const json& level) {
   if (!level.is_object()) return "not an object";
   for (const auto& [key, value] : level.items()) {
-    const bool known = key == kNote || std::find(std::begin(kTextFields), std::end(kTextFields), key) != std::end(kTextFields);
+    const bool known =
+        key == kNote || std::find(std::begin(kTextFields), std::end(kTextFields), key) != std::end(kTextFields);
     if (!known) return "unknown field " + LevelError::Quote(key);
     if (!value.is_string()) return key + " is not a text";
   }
@@ -151,7 +153,9 @@ LevelLoad LevelLoader::Parse(std::string_view text, std::string_view source, con
     const int number = static_cast<int>(i) + 1;
     LvData lv;
     if (const auto fault = LevelFault((*levels)[i], number, duplicates, rules, lv)) {
-      if (++bad <= kMaxErrors) load.errors.push_back(std::string(source) + ": level " + std::to_string(number) + ": " + *fault);
+      if (++bad <= kMaxErrors) {
+        load.errors.push_back(std::string(source) + ": level " + std::to_string(number) + ": " + *fault);
+      }
       continue;
     }
     table.levelData.push_back(std::move(lv));

@@ -46,69 +46,58 @@ bool ReadPair(std::string_view item, char separator, const char* first, const ch
   return true;
 }
 
-bool ParseCubes(const std::string& text, std::vector<LevelCube>& cubes, LevelError& error) {
-  const char* field = "e_cubedata";
+// Reads a list of two-number items, each split at `fieldSeparator` into `first` and `second`. `take(item,
+// a, b)` keeps an item and returns "", or returns why it is rejected; the first fault stops the list.
+template <class Take>
+bool ReadList(const char* field, const std::string& text, char separator, char fieldSeparator, const char* first,
+              const char* second, Take take, LevelError& error) {
   if (ListText::IsBlank(text)) {
     error = LevelError::AtText(field, text, "empty list");
     return false;
   }
-  const auto items = ListText::Split(text, LevelRecord::kCubeSeparator);
+  const auto items = ListText::Split(text, separator);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    int code = 0;
-    int column = 0;
+    int a = 0;
+    int b = 0;
     std::string message;
-    if (ReadPair(items[i], LevelRecord::kCubeFieldSeparator, "code", "column", code, column, message)) {
-      const auto decoded = CubeCode::Of(code);
-      if (column < 1 || column > LevelRecord::kColumns) {
-        message = "column " + Range(column, 1, LevelRecord::kColumns);
-      } else if (!decoded) {
-        message = "code " + std::to_string(code) + " is neither a cube value (a power of two 2.." +
-                  std::to_string(CubeCode::kMaxCubeValue) + ") nor an obstacle code (10000 or more)";
-      } else {
-        cubes.push_back({n, *decoded, column});
-        continue;
-      }
+    if (ReadPair(items[i], fieldSeparator, first, second, a, b, message)) message = take(n, a, b);
+    if (!message.empty()) {
+      error = {field, n, std::string(items[i]), message};
+      return false;
     }
-    error = {field, n, std::string(items[i]), message};
-    return false;
   }
   return true;
 }
 
-bool ParseTargets(const std::string& text, int bindings, std::vector<LevelTarget>& targets, LevelError& error) {
-  const char* field = "e_aim";
-  if (ListText::IsBlank(text)) {
-    error = LevelError::AtText(field, text, "empty list");
-    return false;
+std::string TakeCube(int item, int code, int column, std::vector<LevelCube>& cubes) {
+  if (column < 1 || column > LevelRecord::kColumns) return "column " + Range(column, 1, LevelRecord::kColumns);
+  const auto decoded = CubeCode::Of(code);
+  if (!decoded) {
+    return "code " + std::to_string(code) + " is neither a cube value (a power of two 2.." +
+           std::to_string(CubeCode::kMaxCubeValue) + ") nor an obstacle code (10000 or more)";
   }
-  const auto items = ListText::Split(text, LevelRecord::kTargetSeparator);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
-    int value = 0;
-    int count = 0;
-    std::string message;
-    if (ReadPair(items[i], LevelRecord::kTargetFieldSeparator, "value", "count", value, count, message)) {
-      const auto same = std::find_if(targets.begin(), targets.end(), [&](const LevelTarget& t) { return t.value == value; });
-      if (!IsTargetValue(value)) {
-        message = "value " + std::to_string(value) + " is neither a power of two 8..65536 nor -1 (a binding)";
-      } else if (count < 1 || count > LevelRecord::kMaxCount) {
-        message = "count " + Range(count, 1, LevelRecord::kMaxCount);
-      } else if (same != targets.end()) {
-        message = "value " + std::to_string(value) + " named twice (items " + std::to_string(same->item) +
-                  " and " + std::to_string(n) + ")";
-      } else if (value == LevelRecord::kBindingTarget && count > bindings) {
-        message = std::to_string(count) + (count == 1 ? " binding" : " bindings") +
-                  " to collect, but the cubes carry " + std::to_string(bindings);
-      } else {
-        targets.push_back({n, value, count});
-        continue;
-      }
-    }
-    error = {field, n, std::string(items[i]), message};
-    return false;
+  cubes.push_back({item, *decoded, column});
+  return "";
+}
+
+std::string TakeTarget(int item, int value, int count, int bindings, std::vector<LevelTarget>& targets) {
+  if (!IsTargetValue(value)) {
+    return "value " + std::to_string(value) + " is neither a power of two 8..65536 nor -1 (a binding)";
   }
-  return true;
+  if (count < 1 || count > LevelRecord::kMaxCount) return "count " + Range(count, 1, LevelRecord::kMaxCount);
+  const auto same =
+      std::find_if(targets.begin(), targets.end(), [&](const LevelTarget& t) { return t.value == value; });
+  if (same != targets.end()) {
+    return "value " + std::to_string(value) + " named twice (items " + std::to_string(same->item) + " and " +
+           std::to_string(item) + ")";
+  }
+  if (value == LevelRecord::kBindingTarget && count > bindings) {
+    return std::to_string(count) + (count == 1 ? " binding" : " bindings") + " to collect, but the cubes carry " +
+           std::to_string(bindings);
+  }
+  targets.push_back({item, value, count});
+  return "";
 }
 
 bool ParseSteps(const std::string& text, int& steps, LevelError& error) {
@@ -129,14 +118,24 @@ bool ParseSteps(const std::string& text, int& steps, LevelError& error) {
 
 std::optional<LevelRecord> LevelRecord::Parse(const LvData& level, LevelError& error) {
   LevelRecord r;
-  if (!ParseCubes(level.e_cubedata, r.cubes, error)) return std::nullopt;
-  if (!ParseTargets(level.e_aim, r.Bindings(), r.targets, error)) return std::nullopt;
+  const auto cube = [&](int item, int code, int column) { return TakeCube(item, code, column, r.cubes); };
+  if (!ReadList("e_cubedata", level.e_cubedata, kCubeSeparator, kCubeFieldSeparator, "code", "column", cube, error)) {
+    return std::nullopt;
+  }
+  const int bindings = r.Bindings();
+  const auto target = [&](int item, int value, int count) {
+    return TakeTarget(item, value, count, bindings, r.targets);
+  };
+  if (!ReadList("e_aim", level.e_aim, kTargetSeparator, kTargetFieldSeparator, "value", "count", target, error)) {
+    return std::nullopt;
+  }
   if (!ParseSteps(level.e_step, r.steps, error)) return std::nullopt;
   return r;
 }
 
 int LevelRecord::Bindings() const {
-  return static_cast<int>(std::count_if(cubes.begin(), cubes.end(), [](const LevelCube& c) { return c.code.haveKunBang; }));
+  return static_cast<int>(
+      std::count_if(cubes.begin(), cubes.end(), [](const LevelCube& c) { return c.code.haveKunBang; }));
 }
 
 std::vector<std::string> LevelRecord::Exclusions() const {

@@ -16,7 +16,6 @@
 namespace game::test {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 LevelRecord Parsed(const std::string& cubes, const std::string& aim, const std::string& steps = "9") {
@@ -91,7 +90,9 @@ TEST(LevelRecord, KeepsCubesTargetsAndStepsInListOrder) {
   // Spaces around numbers and fields after the second are allowed.
   const LevelRecord r = Parsed("8,3| 10003 , 3 |32,3,left side|40016,14|10005,1", " 32x2 ,-1x1,16x1x9", " 12 ");
   ASSERT_EQ(r.cubes.size(), 5u);
-  const auto at = [&](std::size_t i) { return std::vector<int>{r.cubes[i].item, r.cubes[i].code.code, r.cubes[i].column}; };
+  const auto at = [&](std::size_t i) {
+    return std::vector<int>{r.cubes[i].item, r.cubes[i].code.code, r.cubes[i].column};
+  };
   EXPECT_EQ(at(0), (std::vector<int>{1, 8, 3}));
   EXPECT_EQ(at(1), (std::vector<int>{2, 10003, 3}));
   EXPECT_EQ(at(2), (std::vector<int>{3, 32, 3}));
