@@ -23,10 +23,11 @@ if(CUBESHOT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The sources of a folder for the platform being built: a back-end that differs in a browser keeps the
-# desktop part in <Class>.desktop.cpp and the browser part in <Class>.web.cpp, beside the shared <Class>.cpp.
+# The sources under a folder, subfolders included, for the platform being built: a back-end that differs in
+# a browser keeps the desktop part in <Class>.desktop.cpp and the browser part in <Class>.web.cpp, beside
+# the shared <Class>.cpp.
 function(cubeshot_platform_sources out dir)
-  file(GLOB _all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(EMSCRIPTEN)
     list(FILTER _all EXCLUDE REGEX "\\.desktop\\.cpp$")
   else()
@@ -36,12 +37,14 @@ function(cubeshot_platform_sources out dir)
 endfunction()
 
 # cubeshot_library(<target> DEPS <libs...>)
-# Builds every .cpp of the calling folder (for this platform) into a static library named <target>.
-# Headers are included by their path from the repository root ("engine/runtime/World.h").
+# Builds every .cpp under the calling folder, subfolders included (an engine folder's internal/, the rooms
+# of game/), for this platform, into a static library named <target>. Headers are included by their path
+# from the repository root ("engine/runtime/World.h"); which folder may include which is checked by
+# tests/architecture.
 function(cubeshot_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   cubeshot_platform_sources(_sources ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(_sources)
     add_library(${target} STATIC ${_sources} ${_headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
