@@ -15,8 +15,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Screen.h"
-#include "engine/render/ShaderSources.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/render/internal/RenderTarget.h"
+#include "engine/render/internal/ShaderProgram.h"
+#include "engine/render/internal/ShaderSources.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
@@ -56,7 +58,15 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsContext& context, const Rende
 }
 
 Renderer::Renderer(GraphicsContext& context, const RendererOptions& options)
-    : context_(context), settings_(options.settings), fontSettings_(options.font) {}
+    : context_(context),
+      settings_(options.settings),
+      fontSettings_(options.font),
+      target_(std::make_unique<RenderTarget>()),
+      meshProgram_(std::make_unique<ShaderProgram>()),
+      skyProgram_(std::make_unique<ShaderProgram>()),
+      shadowProgram_(std::make_unique<ShaderProgram>()),
+      particleProgram_(std::make_unique<ShaderProgram>()),
+      vignetteProgram_(std::make_unique<ShaderProgram>()) {}
 
 Renderer::~Renderer() {
   if (GraphicsContext::CurrentEpoch() == 0) return;
@@ -70,11 +80,11 @@ Renderer::~Renderer() {
 bool Renderer::Init(std::string* error) {
   atlas_ = GlyphAtlas::Open(fontSettings_, error);
   if (!atlas_) return false;
-  if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-      !skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-      !particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-      !vignetteProgram_.Build("vignette", shaders::kSkyVertex, shaders::kVignetteFragment, error) ||
+  if (!meshProgram_->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !skyProgram_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !shadowProgram_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+      !particleProgram_->Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+      !vignetteProgram_->Build("vignette", shaders::kSkyVertex, shaders::kVignetteFragment, error) ||
       !batch_.Init(error)) {
     return false;
   }
@@ -111,7 +121,7 @@ bool Renderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  if (!target_.Ensure(context_.DrawableSize(), settings_.msaaSamples)) {
+  if (!target_->Ensure(context_.DrawableSize(), settings_.msaaSamples)) {
     *error = "cannot create the frame buffer";
     return false;
   }
@@ -138,10 +148,10 @@ void Renderer::RemoveOverlay(int id) {
 
 void Renderer::BeginFrame() {
   const glm::ivec2 size = context_.DrawableSize();
-  if (!target_.Ensure(size, settings_.msaaSamples)) spdlog::error("render: frame buffer lost");
+  if (!target_->Ensure(size, settings_.msaaSamples)) spdlog::error("render: frame buffer lost");
   Screen::SetSize(size);
-  target_.MarkDirty();
-  target_.BindForDrawing();
+  target_->MarkDirty();
+  target_->BindForDrawing();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
@@ -153,14 +163,14 @@ void Renderer::BeginFrame() {
 void Renderer::BeginCamera(const CameraView& view) {
   if (!inFrame_) BeginFrame();
   view_ = view;
-  const glm::vec2 picture(target_.Size());
+  const glm::vec2 picture(target_->Size());
   const glm::vec4 vp = glm::clamp(view.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
   const int x0 = static_cast<int>(std::lround(vp.x * picture.x));
   const int y0 = static_cast<int>(std::lround(vp.y * picture.y));
   const int w = std::max(1, static_cast<int>(std::lround(vp.z * picture.x)));
   const int h = std::max(1, static_cast<int>(std::lround(vp.w * picture.y)));
   viewportSize_ = {w, h};
-  target_.BindForDrawing();
+  target_->BindForDrawing();
   glViewport(x0, y0, w, h);
   glScissor(x0, y0, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -185,11 +195,11 @@ void Renderer::DrawSky(const CameraView& view) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  skyProgram_.Use();
-  skyProgram_.Set("uTop", view.skyTop);
-  skyProgram_.Set("uBottom", view.background);
-  skyProgram_.Set("uGlow", 0.10f);
-  skyProgram_.Set("uAspect", static_cast<float>(viewportSize_.x) / static_cast<float>(viewportSize_.y));
+  skyProgram_->Use();
+  skyProgram_->Set("uTop", view.skyTop);
+  skyProgram_->Set("uBottom", view.background);
+  skyProgram_->Set("uGlow", 0.10f);
+  skyProgram_->Set("uAspect", static_cast<float>(viewportSize_.x) / static_cast<float>(viewportSize_.y));
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -198,15 +208,15 @@ void Renderer::DrawSky(const CameraView& view) {
 
 void Renderer::DrawVignette() {
   if (settings_.vignette <= 0.0f) return;
-  target_.BindForDrawing();
+  target_->BindForDrawing();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  vignetteProgram_.Use();
-  vignetteProgram_.Set("uStrength", std::min(settings_.vignette, 1.0f));
-  vignetteProgram_.Set("uTint", settings_.vignetteColour);
+  vignetteProgram_->Use();
+  vignetteProgram_->Set("uStrength", std::min(settings_.vignette, 1.0f));
+  vignetteProgram_->Set("uTint", settings_.vignetteColour);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -245,21 +255,21 @@ void Renderer::EndCamera() {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CCW);
 
-  meshProgram_.Use();
-  meshProgram_.Set("uViewProj", viewProj_);
-  meshProgram_.Set("uTexture", 0);
-  meshProgram_.Set("uOrtho", view_.params.orthographic ? 1 : 0);
-  meshProgram_.Set("uCameraPos", view_.params.position);
-  meshProgram_.Set("uViewDir", CameraMath::Forward(view_.params));
-  meshProgram_.Set("uLightDir", glm::normalize(settings_.lightDirection));
-  meshProgram_.Set("uLightColour", settings_.lightColour);
-  meshProgram_.Set("uSkyAmbient", settings_.skyAmbient);
-  meshProgram_.Set("uGroundAmbient", settings_.groundAmbient);
-  meshProgram_.Set("uGroundY", settings_.shadowPlaneY);
-  meshProgram_.Set("uAoHeight", std::max(settings_.occlusionHeight, 1e-3f));
-  meshProgram_.Set("uAoStrength", settings_.occlusionStrength);
-  meshProgram_.Set("uFogColour", settings_.fogColour);
-  meshProgram_.Set("uFogRange", glm::vec2(settings_.fogStart, settings_.fogEnd));
+  meshProgram_->Use();
+  meshProgram_->Set("uViewProj", viewProj_);
+  meshProgram_->Set("uTexture", 0);
+  meshProgram_->Set("uOrtho", view_.params.orthographic ? 1 : 0);
+  meshProgram_->Set("uCameraPos", view_.params.position);
+  meshProgram_->Set("uViewDir", CameraMath::Forward(view_.params));
+  meshProgram_->Set("uLightDir", glm::normalize(settings_.lightDirection));
+  meshProgram_->Set("uLightColour", settings_.lightColour);
+  meshProgram_->Set("uSkyAmbient", settings_.skyAmbient);
+  meshProgram_->Set("uGroundAmbient", settings_.groundAmbient);
+  meshProgram_->Set("uGroundY", settings_.shadowPlaneY);
+  meshProgram_->Set("uAoHeight", std::max(settings_.occlusionHeight, 1e-3f));
+  meshProgram_->Set("uAoStrength", settings_.occlusionStrength);
+  meshProgram_->Set("uFogColour", settings_.fogColour);
+  meshProgram_->Set("uFogRange", glm::vec2(settings_.fogStart, settings_.fogEnd));
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -269,7 +279,7 @@ void Renderer::EndCamera() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  meshProgram_.Use();
+  meshProgram_->Use();
   DrawItems(transparent_, true);
   DrawTexts();
   DrawParticles();
@@ -325,8 +335,8 @@ void Renderer::DrawItems(std::vector<DrawItem>& items, bool transparent) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
     }
-    SetMeshUniforms(meshProgram_, material);
-    if (lines) meshProgram_.Set("uLit", 0);
+    SetMeshUniforms(*meshProgram_, material);
+    if (lines) meshProgram_->Set("uLit", 0);
     glBindTexture(GL_TEXTURE_2D, first.texture);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
@@ -401,8 +411,8 @@ void Renderer::DrawShadows() {
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  shadowProgram_.Use();
-  shadowProgram_.Set("uViewProj", viewProj_);
+  shadowProgram_->Use();
+  shadowProgram_->Set("uViewProj", viewProj_);
   glBindVertexArray(shadowVao_);
   glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
@@ -468,10 +478,10 @@ void Renderer::DrawParticles() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  particleProgram_.Use();
-  particleProgram_.Set("uViewProj", viewProj_);
-  particleProgram_.Set("uCameraRight", CameraMath::Right(view_.params));
-  particleProgram_.Set("uCameraUp", CameraMath::Up(view_.params));
+  particleProgram_->Use();
+  particleProgram_->Set("uViewProj", viewProj_);
+  particleProgram_->Set("uCameraRight", CameraMath::Right(view_.params));
+  particleProgram_->Set("uCameraUp", CameraMath::Up(view_.params));
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)), instances.data(),
@@ -485,15 +495,15 @@ void Renderer::DrawParticles() {
 
 void Renderer::DrawOverlays() {
   if (!inFrame_) BeginFrame();
-  target_.BindForDrawing();
+  target_->BindForDrawing();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (auto& [id, overlay] : overlays_) {
-    batch_.Begin(target_.Size());
-    overlay(batch_, target_.Size());
+    batch_.Begin(target_->Size());
+    overlay(batch_, target_->Size());
     batch_.End();
     stats_.drawCalls += batch_.DrawCalls();
   }
@@ -503,8 +513,8 @@ void Renderer::EndFrame() {
   if (!inFrame_) return;
   if (inCamera_) EndCamera();
   glDisable(GL_BLEND);
-  target_.Resolve();
-  if (!context_.Offscreen()) target_.BlitToWindow(context_.DrawableSize());
+  target_->Resolve();
+  if (!context_.Offscreen()) target_->BlitToWindow(context_.DrawableSize());
   context_.Swap();
   inFrame_ = false;
 }
@@ -560,7 +570,9 @@ void Renderer::DrawWorld(World& world) {
 // ---------------------------------------------------------------------------------------------------------
 // Screenshots
 
-Image Renderer::ReadPixels() { return target_.ReadPixels(); }
+glm::ivec2 Renderer::PictureSize() const { return target_->Size(); }
+
+Image Renderer::ReadPixels() { return target_->ReadPixels(); }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
   std::string ignored;

@@ -28,8 +28,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderTarget.h"
-#include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 
@@ -77,6 +75,8 @@ struct FrameStats {
   int cameras = 0;
 };
 
+class RenderTarget;
+class ShaderProgram;
 class World;
 
 class Renderer {
@@ -93,7 +93,7 @@ class Renderer {
   GlyphAtlas& Glyphs() { return *atlas_; }
   TextureCache& Textures() { return TextureCache::Shared(); }
   GraphicsContext& Context() { return context_; }
-  glm::ivec2 PictureSize() const { return target_.Size(); }
+  glm::ivec2 PictureSize() const;
 
   // ---- scene: draws every active camera of `world` and presents (RenderSystem calls it each frame) ----
   void DrawWorld(World& world);
@@ -156,8 +156,9 @@ class Renderer {
   RenderSettings settings_;
   FontSettings fontSettings_;
   std::unique_ptr<GlyphAtlas> atlas_;
-  RenderTarget target_;
-  ShaderProgram meshProgram_, skyProgram_, shadowProgram_, particleProgram_, vignetteProgram_;
+  // The frame buffers and programs are the renderer's own (engine/render/internal).
+  std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<ShaderProgram> meshProgram_, skyProgram_, shadowProgram_, particleProgram_, vignetteProgram_;
   SpriteBatch batch_;
   std::uint32_t instanceBuffer_ = 0, shadowBuffer_ = 0, shadowVao_ = 0, particleBuffer_ = 0, particleVao_ = 0;
   std::uint32_t skyVao_ = 0, whiteTexture_ = 0;

@@ -9,7 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/ShaderSources.h"
+#include "engine/render/internal/ShaderSources.h"
 
 namespace eng {
 

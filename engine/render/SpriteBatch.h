@@ -25,7 +25,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GlyphAtlas.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/internal/ShaderProgram.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/internal/UiSpriteDrawer.h"
 
 #include <spdlog/spdlog.h>
 
@@ -18,7 +19,7 @@
 
 namespace eng {
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World& world) : world_(world), drawer_(std::make_unique<UiSpriteDrawer>()) {}
 
 // The input system's hooks point here; both die with the world, the input system (added first) first.
 UiSystem::~UiSystem() { DetachRenderer(); }
@@ -345,7 +346,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
 
 void UiSystem::DrawOverlay(SpriteBatch& batch, glm::ivec2 screenSize) {
   BuildDrawList(drawList_);  // the renderer has set eng::Screen to this picture's size
-  if (GlyphAtlas* atlas = Atlas()) drawer_.Draw(drawList_, batch, *atlas, screenSize);
+  if (GlyphAtlas* atlas = Atlas()) drawer_->Draw(drawList_, batch, *atlas, screenSize);
 }
 
 }  // namespace eng

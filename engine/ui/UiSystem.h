@@ -22,7 +22,6 @@
 #include "engine/runtime/WorldSystem.h"
 #include "engine/ui/Affine2D.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiSpriteDrawer.h"
 
 #include <glm/vec2.hpp>
 
@@ -40,6 +39,7 @@ class RectTransform;
 class Renderer;
 class Text;
 class Transform;
+class UiSpriteDrawer;
 class World;
 
 class UiSystem final : public WorldSystem {
@@ -125,7 +125,7 @@ class UiSystem final : public WorldSystem {
   bool atlasFailed_ = false;
   TextureCache* textures_ = nullptr;
   UiDrawList drawList_;
-  UiSpriteDrawer drawer_;
+  std::unique_ptr<UiSpriteDrawer> drawer_;  // engine/ui/internal
   Ref<Button> pressed_;
   int pointerId_ = kNoPointer;  // who holds the press: kMousePointer or a finger id
   static constexpr int kNoPointer = -1000;

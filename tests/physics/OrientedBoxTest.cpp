@@ -1,7 +1,7 @@
 // The exact box tests behind trigger contacts and ray casts. The overlap test is checked on random boxes
 // against a plain definition: two boxes meet when a corner of one lies in the other or an edge of one
 // passes through the other (pairs within a hair of touching are skipped, where either answer is right).
-#include "engine/physics/OrientedBox.h"
+#include "engine/physics/internal/OrientedBox.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/physics/OrientedBox.h"
+#include "engine/physics/internal/OrientedBox.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -10,7 +10,7 @@
 //     overlap is our own box test, so sleeping bodies keep their contacts.
 #pragma once
 
-#include "engine/physics/OrientedBox.h"
+#include "engine/physics/internal/OrientedBox.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 

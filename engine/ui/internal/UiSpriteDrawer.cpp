@@ -1,4 +1,4 @@
-#include "engine/ui/UiSpriteDrawer.h"
+#include "engine/ui/internal/UiSpriteDrawer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/internal/PhysicsScene.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTarget.h"
+#include "engine/render/internal/RenderTarget.h"
 
 #include <GLES3/gl3.h>
 #include <spdlog/spdlog.h>
