@@ -1,23 +1,19 @@
 // The ad facade: rewarded videos and interstitials. Inert until its feature lands.
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 
 namespace game {
 
-class AdFunctionScript : public eng::Component {
+class AdFunctionScript : public eng::ProcessInstance<AdFunctionScript> {
  public:
-  static inline AdFunctionScript* Instance = nullptr;
+  // The facade's name for the process's instance.
+  static inline AdFunctionScript*& Instance = instance;
 
   bool neterror = false;
 
   void LoadFullScreenVideoAdV() {}
   void LoadExpressFullScreenAdV() {}
-
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
 };
 
 }  // namespace game

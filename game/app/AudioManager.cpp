@@ -12,7 +12,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-  instance = this;
+  ProcessInstance::Awake();
   eng::AudioDeviceOptions options;
   options.silent = world().headless() || silentOutput;
   device_ = eng::AudioDevice::Open(options);
@@ -21,13 +21,13 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ProcessInstance::OnDestroy();
   background.Stop();
   others.Stop();
 }
 
 void AudioManager::OnSceneLoaded() {
-  instance = this;
+  BindInstance();
   const SoundBank& bank = SoundBank::Shared();
   au_click = bank.click;
   au_bombexplo = bank.bombexplo;

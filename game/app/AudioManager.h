@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 #include "engine/runtime/Handle.h"
 
 #include <memory>
@@ -26,9 +26,8 @@ namespace game {
 
 class TextLabel;
 
-class AudioManager : public eng::Component {
+class AudioManager : public eng::ProcessInstance<AudioManager> {
  public:
-  static inline AudioManager* instance = nullptr;
   // Set before the scene is built to keep a windowed run off the speakers (screenshot captures, which
   // step frames faster than real time). Headless runs are always silent.
   static inline bool silentOutput = false;

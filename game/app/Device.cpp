@@ -6,7 +6,7 @@
 namespace game {
 
 void Device::OnSceneLoaded() {
-  instance = this;
+  BindInstance();
   if (!world().headless()) {
     screenWidth = eng::Screen::Width();
     screenHeight = eng::Screen::Height();

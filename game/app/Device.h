@@ -4,14 +4,12 @@
 // renderer); a headless run uses its virtual screen (screenWidth x screenHeight, from the scene settings).
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 
 namespace game {
 
-class Device : public eng::Component {
+class Device : public eng::ProcessInstance<Device> {
  public:
-  static inline Device* instance = nullptr;
-
   int screenWidth = 1080;
   int screenHeight = 2340;
   bool iPhone = false;  // haptic pulses of some board clears happen only on iPhones
@@ -33,11 +31,8 @@ class Device : public eng::Component {
   void OnSceneLoaded();
 
   void Awake() override {
-    instance = this;
+    ProcessInstance::Awake();
     Classify(screenWidth, screenHeight);
-  }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
   }
 
  private:

@@ -1,21 +1,15 @@
 // Colour theme of the play scene and celebration particles. Inert until its feature lands.
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 
 namespace game {
 
-class EffectManager : public eng::Component {
+class EffectManager : public eng::ProcessInstance<EffectManager> {
  public:
-  static inline EffectManager* instance = nullptr;
-
   void RandomOneColor(int /*map*/) {}
   void ShowPart() {}
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
 };
 
 }  // namespace game

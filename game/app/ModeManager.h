@@ -6,27 +6,21 @@
 // has nothing to vibrate.
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 #include "engine/services/Haptics.h"
 
 #include <memory>
 
 namespace game {
 
-class ModeManager : public eng::Component {
+class ModeManager : public eng::ProcessInstance<ModeManager> {
  public:
-  static inline ModeManager* instance = nullptr;
-
   // One key-press pulse of strength h (1 light, 2 medium, 3 strong); nothing while "haptic" is not 1.
   void HapTic(int h);
 
   // The process's haptics output; null unbinds (back to the made-on-first-use default).
   static void BindHaptics(eng::Haptics* haptics);
 
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
 
  private:
   eng::Haptics* Output();

@@ -29,15 +29,9 @@
 
 namespace game {
 
-void GameManager::Awake() { instance = this; }
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 void GameManager::OnSceneLoaded() {
   world().clock().targetFrameRate = 64;
-  instance = this;
+  BindInstance();
   cellBoxPrefab = cellBoxPrefab_High;
 
   if (!Prefs::HasKey("bestsource")) {

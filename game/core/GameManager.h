@@ -1,7 +1,8 @@
 // The controller of the play scene: the state of the current session (score, counters, flags), the mode
 // flags that select endless, projectile, level and match behaviour, and the references to the scene's
-// objects (launcher, pools, panels, texts, templates). There is one per scene; every other component reaches
-// it through `instance`, which the scene-load step sets and the controller's destruction clears.
+// objects (launcher, pools, panels, texts, templates). There is one per process; every other component
+// reaches it through `instance` (eng::ProcessInstance), which waking and the scene-load step set and the
+// controller's destruction clears.
 //
 // Its work is split over several files: the session lifecycle (GameManager.cpp), the merged cube and the
 // value rules (GameManagerCube.cpp), the launcher (GameManagerLauncher.cpp), the next cube and the value
@@ -9,7 +10,7 @@
 #pragma once
 
 #include "engine/physics/RaycastHit.h"
-#include "engine/runtime/Component.h"
+#include "engine/runtime/ProcessInstance.h"
 #include "engine/runtime/Handle.h"
 #include "engine/time/Routine.h"
 
@@ -41,9 +42,8 @@ class HighLightTarget;
 // Cube template quality, chosen by the frame rate during the first seconds of a session.
 enum class CubeQuality { VeryLow, Low, Mid, High };
 
-class GameManager : public eng::Component {
+class GameManager : public eng::ProcessInstance<GameManager> {
  public:
-  static inline GameManager* instance = nullptr;
 
   // ---- settings and session numbers ----
   bool admin = false;
@@ -234,12 +234,10 @@ class GameManager : public eng::Component {
   bool dealBtnGold = false;
   eng::ObjectRef aa;  // level-end animator
 
-  // ---- engine steps ----
-  void Awake() override;
+  // ---- engine steps (waking and destruction keep `instance`: eng::ProcessInstance) ----
   // The scene-load step: run once by the scene builder after it has wired every reference.
   void OnSceneLoaded();
   void Update() override;
-  void OnDestroy() override;
 
   // ---- session lifecycle ----
   void StartInit();
