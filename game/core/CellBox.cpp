@@ -4,13 +4,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/Obstacle.h"
 #include "game/core/Wobble.h"
-#include "game/props/AddStepBox.h"
-#include "game/props/CellIceBox.h"
 #include "game/props/KunBangItem.h"
-#include "game/props/KunBnagBox.h"
-#include "game/props/WenHaoBox.h"
-#include "game/props/XuanWoBox.h"
 
 #include <glm/geometric.hpp>
 
@@ -75,7 +71,7 @@ void CellBox::Update() {
     return;
   }
   if (!canCheck) return;
-  if (newbone && !waterbox) {
+  if (newbone && !waterbox && !die) {
     nowtimer -= time().deltaTime;
     if (nowtimer <= 0.0f) {
       newbone = false;
@@ -89,10 +85,12 @@ void CellBox::OnTriggerEnter(eng::Collider& other) {
   GameManager* gm = GameManager::instance;
   eng::GameObject& o = other.gameObject();
   if (o.CompareTag("Ice")) {
-    if (CellIceBox* ice = o.GetComponent<CellIceBox>()) ice->OnGetHitted();
-    if (gm) gm->DoSmallDestroy(gameObject(), 0.2f);
+    Obstacle* ice = o.GetComponent<Obstacle>();
+    if (ice && ice->rule().touch == Obstacle::Touch::FirstContact) TakeHit(*ice);
+    else if (gm) gm->DoSmallDestroy(gameObject(), 0.2f);
   }
-  if (inscene || !canCheck || waterbox) return;
+  // A dying cube reacts to nothing: a cube swept by a restart must not refill the launcher.
+  if (inscene || !canCheck || waterbox || die) return;
   if (o.CompareTag("Ground") || o.CompareTag("red") || o.CompareTag("Untagged")) return;
   if (!newbone) return;
 
@@ -100,6 +98,32 @@ void CellBox::OnTriggerEnter(eng::Collider& other) {
   newbone = false;
   if (gm) gm->LoadRandomBox(false);
   Invoke("SetCanOver", 0.5f, [this] { SetCanOver(); });
+}
+
+void CellBox::TakeHit(Obstacle& obstacle) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  // Each effect keeps its own order of the obstacle's reaction and the cube's change.
+  switch (obstacle.rule().effect) {
+    case Obstacle::Effect::Nothing:
+      obstacle.OnGetHitted();
+      break;
+    case Obstacle::Effect::MergeIntoDouble:
+      obstacle.OnGetHitted();
+      canCheck = false;
+      gm->CreatNewCube(2 * id, transform(), true);
+      gm->DoSmallDestroy(gameObject(), 0.2f);
+      break;
+    case Obstacle::Effect::DestroyHitter:
+      obstacle.OnGetHitted();
+      gm->DoSmallDestroy(gameObject(), 0.2f);
+      break;
+    case Obstacle::Effect::Seal:
+      canCheck = false;
+      obstacle.OnGetHitted();
+      gm->DoSmallDestroy(gameObject(), 0.2f);
+      break;
+  }
 }
 
 void CellBox::OnTriggerStay(eng::Collider& other) {
@@ -125,8 +149,14 @@ void CellBox::OnTriggerStay(eng::Collider& other) {
 
   if (!canCheck) return;
 
-  if (TagIsValue(o.tag(), id)) {
-    if (CellBox* cube = o.GetComponent<CellBox>()) {
+  // One lookup for every kind of obstacle; a cube is never one.
+  const bool sameValue = TagIsValue(o.tag(), id);
+  CellBox* cube = sameValue ? o.GetComponent<CellBox>() : nullptr;
+  Obstacle* obstacle = cube ? nullptr : o.GetComponent<Obstacle>();
+  const Obstacle::Rule rule = obstacle ? obstacle->rule() : Obstacle::Rule{};
+
+  if (sameValue) {
+    if (cube) {
       if (cube->haveKunBang) return;
       if (haveKunBang) {
         if (kunbangType == 1) {
@@ -135,13 +165,7 @@ void CellBox::OnTriggerStay(eng::Collider& other) {
           gm->OutShowParticales(transform());
           eng::GameObject* pool = gm->shootPool.Get();
           if (pool && !typeItems.empty()) {
-            if (eng::GameObject* item = world().Instantiate(typeItems[0], &pool->transform())) {
-              item->transform().SetLocalPosition(transform().localPosition());
-              if (KunBangItem* k = item->GetComponent<KunBangItem>()) {
-                k->SetEnabled(true);
-                k->Init(1);
-              }
-            }
+            KunBangItem::Release(world(), typeItems[0], pool->transform(), transform().localPosition());
           }
         }
       } else if (!locked) {
@@ -159,24 +183,14 @@ void CellBox::OnTriggerStay(eng::Collider& other) {
           }
         }
       }
-    } else if (AddStepBox* add = o.GetComponent<AddStepBox>()) {
-      add->OnGetHitted();
-      canCheck = false;
-      gm->CreatNewCube(2 * id, transform(), true);
-      gm->DoSmallDestroy(gameObject(), 0.2f);
+    } else if (obstacle && rule.touch == Obstacle::Touch::SameValue) {
+      TakeHit(*obstacle);
     }
-  } else if (WenHaoBox* q = o.GetComponent<WenHaoBox>()) {
-    q->OnGetHitted();
-  } else if (XuanWoBox* v = o.GetComponent<XuanWoBox>()) {
-    v->OnGetHitted();
-    gm->DoSmallDestroy(gameObject(), 0.2f);
+  } else if (obstacle && rule.touch == Obstacle::Touch::OtherValue) {
+    TakeHit(*obstacle);
   }
 
-  if (KunBnagBox* sealed = o.GetComponent<KunBnagBox>()) {
-    canCheck = false;
-    sealed->OnGetHitted();
-    gm->DoSmallDestroy(gameObject(), 0.2f);
-  }
+  if (obstacle && rule.touch == Obstacle::Touch::AnyValue) TakeHit(*obstacle);
 
   if (!newbone && canover && !die && o.CompareTag("red")) {
     die = true;

@@ -3,7 +3,8 @@
 //
 // It runs the merge rule: every physics step while another collider stays inside its trigger volume, the
 // cube nearer to the launcher pivot produces the merged cube and the farther one only locks itself, so a
-// touching pair merges once whichever side the physics engine reports first.
+// touching pair merges once whichever side the physics engine reports first. Obstacles are met through
+// their one interface (Obstacle.h): the rule looks it up once and acts on what the obstacle says.
 #pragma once
 
 #include "engine/runtime/Component.h"
@@ -19,6 +20,7 @@ class Random;
 
 namespace game {
 
+class Obstacle;
 class Wobble;
 
 class CellBox : public eng::Component {
@@ -49,6 +51,10 @@ class CellBox : public eng::Component {
   void Update() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerStay(eng::Collider& other) override;
+
+ private:
+  // One counted touch of an obstacle: its reaction, and what it does to this cube.
+  void TakeHit(Obstacle& obstacle);
 };
 
 }  // namespace game

@@ -72,6 +72,7 @@ void GameManager::StartInit() {
   ResetDefaultValue();
 
   const int jiesuo5 = Prefs::GetInt("jiesuo5");
+  const bool endlessOrWater = !levelMode && !matchMode && !oneSceneMode;
   if (matchMode) {
     SetTextOf(currentSelfSourceText, std::to_string(currentSource));
     matchgameOver = false;
@@ -82,20 +83,24 @@ void GameManager::StartInit() {
     SetTextOf(bestSourceText, waterMode ? fmt::format("<color=#FF0000>最佳:{0}</color>", bestSource)
                                         : fmt::format("<color=#FFE900>最佳:{0}</color>", bestSource));
     SetTextOf(shootCountText, fmt::format("已发射{0}次", shootCount));
-    if (jiesuo5 >= 3) {
-      if (jiesuo5 == 3) SetActiveOf(tioaofu, true);
-      // The opening-skill panel opens 0.501 s later once it exists; it then starts play itself.
-    }
+    if (jiesuo5 == 3) SetActiveOf(tioaofu, true);  // skills unlock with the third finished game
   }
 
-  const bool endlessOrWater = !levelMode && !matchMode && !oneSceneMode;
-  if (jiesuo5 < 3 && waterMode && endlessOrWater) {
+  // From the third finished game on, the opening skill panel opens play when it is left; until a part
+  // takes that over, play starts as without a skill.
+  // subsystem hook: TakesOverStart
+  if (jiesuo5 >= 3 && endlessOrWater && hooks.TakesOverStart(*this)) return;
+  StartPlay();
+}
+
+void GameManager::StartPlay() {
+  const bool projectile = waterMode && !levelMode && !matchMode && !oneSceneMode;
+  // With no volley part the projectile game starts as an endless one.
+  // subsystem hook: StartVolley
+  if (projectile && hooks.StartVolley(*this)) {
     SetActiveOf(nextTextObj, false);
-    // The opening volley starts here (its handle goes to volleyRoutine) once the projectile mode exists.
     return;
   }
-  if (jiesuo5 >= 3 && endlessOrWater) return;  // the skill panel starts play when it closes
-
   startwater = false;
   SetTextOf(buttomText, "按住并左右滑动来瞄准");
   Invoke(kLinkLoadRandomBox, 0.5f, [this] { LinkLoadRandomBox(); });
@@ -156,6 +161,7 @@ void GameManager::ResetDefaultValue() {
   if (PropManager* p = propManager.Get()) p->ResetAready();
   SetActiveOf(tipTextButtom, true);
   DestroyChildren(effectPool);
+  sessionLog.Clear();
   if (levelMode) {
     nextIndex = MathfDeal(std::stoi(DealWitchCubeToGiveExclude(Prefs::GetInt("mlevel"), times, excString))) - 1;
   } else {
@@ -202,13 +208,10 @@ void GameManager::Update() {
     if (changecam) UpdateCamera();
   }
 
-  // The two-scene match check and the same-scene turn control run here once those modes exist.
-
-  if (levelMode) {
-    lvTime += dt;
-    // The level-end count-up (jumpnum), the gold buttons, the failed-level sequence once every cube has
-    // stopped with no steps left, and the admin level keys belong to the level results.
-  }
+  if (levelMode) lvTime += dt;
+  // The two-scene match check or the same-scene turn control, then the level work.
+  // subsystem hook: ModeStep
+  hooks.ModeStep(*this);
 
   totolTime += time().unscaledDeltaTime;
   UpdateWobble();
@@ -299,6 +302,7 @@ void GameManager::SetCamSize(int max) {
 // ---- restart and leaving ----
 
 void GameManager::ResetLevel(bool gameover, bool outin) {
+  StopSessionWork();
   if (!gameover) {
     if (UIManager* ui = uIManager.Get()) ui->ClosePause();
   }
@@ -317,7 +321,24 @@ void GameManager::ResetLevel(bool gameover, bool outin) {
   if (EffectManager::instance) EffectManager::instance->RandomOneColor(Prefs::GetInt("currentMap"));
 }
 
-void GameManager::ClearSceneWhenBackToMenu() { DestroyPart(true, 0.0f); }
+void GameManager::ClearSceneWhenBackToMenu() {
+  StopSessionWork();
+  DestroyPart(true, 0.0f);
+}
+
+void GameManager::StopSessionWork() {
+  // The controller's own: the first load and the quit button of a start, the readiness step, the first-merge
+  // tip, the multiplier pulse, the prop fly-in of a big merge, the aimed hop, the board sweep. Without this
+  // a refill pending at a restart put a second cube on the launcher, and a sweep left behind restarted a
+  // game behind the menu. A sweep cut short still clears the board, at once and without its new game.
+  const bool sweepCut = sweeping();
+  CancelInvoke();
+  StopAllRoutines();
+  if (sweepCut) DestroyChildren(shootPool);
+  currentFlySize = 0;  // its fly-in was just cancelled
+  // subsystem hook: OnSessionEnd
+  hooks.OnSessionEnd(*this);
+}
 
 void GameManager::SetQuitBtn() { SetActiveOf(quitBtn, true); }
 
@@ -333,17 +354,26 @@ eng::Routine GameManager::ShowTeachOneRoutine() {
   auto shouldShow = [this] {
     return Prefs::GetInt("inlevel") == 1 && Prefs::GetInt("tshcgd") == 0 && cannnnn;
   };
+  // The tip locks the launcher and its close gives it back, so the launcher is only locked for a tip that
+  // can open: one that exists, pointing at a cube of the waiting value. Otherwise the tip waits for a later
+  // load and "tshcgd" stays 0.
+  auto tipCanOpen = [this] {
+    const HighLightTarget* tip = highLightTarget.Get();
+    return tip && tip->CanShow() && GetOneOkTarget() != nullptr;
+  };
   co_await eng::WaitSeconds{0.1f};
-  if (shouldShow()) {
+  bool locked = false;
+  if (shouldShow() && tipCanOpen()) {
     canShoot = false;
     ShowAimLine(false);
+    locked = true;
   }
   co_await eng::WaitSeconds{0.1f};
-  if (shouldShow()) {
-    if (HighLightTarget* tip = highLightTarget.Get()) {
-      tip->ShowTip(eng::ObjectRef(GetOneOkTarget()), "去撞击相同数字的方块，会合成一个更大的方块。");
-    }
+  if (shouldShow() && tipCanOpen()) {
+    highLightTarget->OutSetTip(GetOneOkTarget()->transform(), "去撞击相同数字的方块，会合成一个更大的方块。", true);
     Prefs::SetInt("tshcgd", 1);
+  } else if (locked) {
+    canShoot = true;  // the cube it would point at merged away in between
   }
 }
 
@@ -358,11 +388,22 @@ eng::GameObject* GameManager::GetOneOkTarget() const {
   return nullptr;
 }
 
-// ---- hooks owned by later features ----
+// ---- operations whose work belongs to session parts ----
 
-void GameManager::DealIfTargetSize(int /*value*/, eng::Transform& /*cube*/) {}
-void GameManager::OnGameOver() { spdlog::info("red line crossed"); }
-void GameManager::DealFullOver() {}
+void GameManager::DealIfTargetSize(int value, eng::Transform& cube) {
+  // subsystem hook: OnTargetMade
+  hooks.OnTargetMade(*this, value, cube);
+}
+
+void GameManager::OnGameOver() {
+  // subsystem hook: OnRedLine
+  if (!hooks.OnRedLine(*this)) spdlog::info("red line crossed");
+}
+
+void GameManager::DealFullOver() {
+  // subsystem hook: RedLineStep
+  hooks.RedLineStep(*this);
+}
 
 // ---- small helpers ----
 

@@ -6,13 +6,17 @@
 //
 // Its work is split over several files: the session lifecycle (GameManager.cpp), the merged cube and the
 // value rules (GameManagerCube.cpp), the launcher (GameManagerLauncher.cpp), the next cube and the value
-// pools (GameManagerPools.cpp) and the board clears (GameManagerClear.cpp).
+// pools (GameManagerPools.cpp), scoring (GameManagerScore.cpp) and the board clears (GameManagerClear.cpp).
+// Those files do not grow for later subsystems: a subsystem is a component in its own folder that takes
+// part through `hooks` (SessionPart.h); the places the controller calls it are marked "subsystem hook:".
 #pragma once
 
 #include "engine/physics/RaycastHit.h"
 #include "engine/runtime/ProcessInstance.h"
 #include "engine/runtime/Handle.h"
 #include "engine/time/Routine.h"
+#include "game/core/SessionHooks.h"
+#include "game/core/SessionLog.h"
 
 #include <glm/vec3.hpp>
 
@@ -234,6 +238,12 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   bool dealBtnGold = false;
   eng::ObjectRef aa;  // level-end animator
 
+  // ---- later subsystems and the session's record ----
+  // The session parts (level work, props, skills, volley, game over, auto-aim, matches); the scene adds them.
+  SessionHooks hooks;
+  // Every load and merge of the current session, for reports and bug reports.
+  SessionLog sessionLog;
+
   // ---- engine steps (waking and destruction keep `instance`: eng::ProcessInstance) ----
   // The scene-load step: run once by the scene builder after it has wired every reference.
   void OnSceneLoaded();
@@ -241,6 +251,9 @@ class GameManager : public eng::ProcessInstance<GameManager> {
 
   // ---- session lifecycle ----
   void StartInit();
+  // The start of play once the session is set up: the projectile volley, or the first cube 0.5 s later and
+  // the quit button 1 s later. StartInit calls it, or the part that took the start over when it hands on.
+  void StartPlay();
   void ResetDefaultValue();
   void SpawnCubeByData();
   void AutoCellBox();
@@ -255,6 +268,9 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void SetOver();
 
   // ---- cubes and the merge ----
+  // The one way a numbered cube is made: a copy of the current template under `parent` with its label, value
+  // and face. Null (and nothing left behind) when the template cannot be built or lacks its body or cube.
+  CellBox* MakeCube(int value, eng::Transform& parent);
   void CreatNewCube(int value, eng::Transform& pos, bool jump);
   void DoSmallDestroy(eng::GameObject& cube, float t);
   void OutShowParticales(eng::Transform& pos);
@@ -264,7 +280,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void DoBig(eng::GameObject& object, float size);
   void DoBigFast(eng::GameObject& object, float size);
   void AddRandomRotate(eng::Rigidbody& body);
-  // Points of a merge and level-target bookkeeping; the score and level parts fill these in.
+  // Points of a merge (GameManagerScore.cpp).
   void DealSourceCurrent(int value);
   // Scoring's helpers (GameManagerScore.cpp): the multiplier pulse, the prop fly-in asked for by a big
   // merge, the floating score text over a merged cube, the continuous-merge rate at each launch.
@@ -273,10 +289,11 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void ShowFloatValue(int value, eng::Transform& cube);
   void DealConRate();
   static constexpr const char* kShowFlyPropPanel = "ShowFlyPropPanel";
+  // Level targets: a cube of `value` was made, or an item of that code collected (a session part's work).
   void DealIfTargetSize(int value, eng::Transform& cube);
-  // The red line was crossed by a settled cube.
+  // The red line was crossed by a settled cube (a session part's work).
   void OnGameOver();
-  // Red line flashing and the rescue check, once a frame.
+  // Red line flashing and the rescue check, once a frame (a session part's work).
   void DealFullOver();
 
   // ---- launcher ----
@@ -305,7 +322,9 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   static int PoolPositionFor(int currentMaxValue, int a);
 
   // ---- board clears ----
+  // At most one runs: a new one stops the one under way.
   void DestroyPart(bool back, float t);
+  bool sweeping() const;
 
   // ---- template quality and camera, pure parts ----
   static CubeQuality QualityFor(float fps);
@@ -318,8 +337,12 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   static constexpr const char* kSetQuitBtn = "SetQuitBtn";
   static constexpr const char* kCanSkill = "CanSkill";
   static constexpr const char* kSetOver = "SetOver";
+  static constexpr const char* kAimedHop = "AimedHop";
 
  private:
+  // Every restart, mode start and exit to the menu: the session's delayed calls and timed sequences end,
+  // and so does the work the session parts started for it.
+  void StopSessionWork();
   eng::Routine SetCanShootRoutine();
   eng::Routine ShowTeachOneRoutine();
   eng::Routine DestroyPartRoutine(bool back, float t);
@@ -334,8 +357,10 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void UpdateCamera();
   void UpdateWobble();
   const std::vector<std::string>& LaunchPool() const;
+  const char* LaunchPoolName() const;
 
   bool sceneLoaded_ = false;
+  eng::RoutineHandle sweepRoutine_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Board clears: every cube in play is marked dying, optionally swept one by one with an explosion, then
-// removed; a restart then starts a new game.
+// removed; a restart then starts a new game. The sweep's handle is kept: every restart and exit stops the
+// one under way (StopSessionWork), so a sweep never starts a game behind the menu or a second one.
 #include "game/core/GameManager.h"
 
 #include "engine/runtime/GameObject.h"
@@ -11,7 +12,13 @@
 
 namespace game {
 
-void GameManager::DestroyPart(bool back, float t) { StartRoutine(DestroyPartRoutine(back, t)); }
+void GameManager::DestroyPart(bool back, float t) {
+  // Two sweeps at once would each end in a new game.
+  StopRoutine(sweepRoutine_);
+  sweepRoutine_ = StartRoutine(DestroyPartRoutine(back, t));
+}
+
+bool GameManager::sweeping() const { return world().scheduler().IsRunning(sweepRoutine_); }
 
 eng::Routine GameManager::DestroyPartRoutine(bool back, float t) {
   for (const eng::Ref<CellBox>& ref : allCellBoxList) {

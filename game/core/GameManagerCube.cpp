@@ -1,5 +1,6 @@
-// The merged cube and the value rules: creating the cube of a merge with its hop, removing a cube with a
-// short shrink, the merge flash, and value -> exponent -> display size.
+// The merged cube and the value rules: making a numbered cube (the one way, for loads, merges and placed
+// cubes), creating the cube of a merge with its hop, removing a cube with a short shrink, the merge flash,
+// and value -> exponent -> display size.
 #include "game/core/GameManager.h"
 
 #include "engine/physics/Rigidbody.h"
@@ -55,26 +56,34 @@ void GameManager::AddRandomRotate(eng::Rigidbody& body) {
   body.AddTorque(torque, eng::ForceMode::Impulse);
 }
 
+CellBox* GameManager::MakeCube(int value, eng::Transform& parent) {
+  eng::GameObject* cube = world().Instantiate(cellBoxPrefab, &parent);
+  if (!cube) return nullptr;
+  CellBox* box = cube->GetComponent<CellBox>();
+  if (!box || !cube->GetComponent<eng::Rigidbody>()) {
+    world().Destroy(cube);
+    return nullptr;
+  }
+  const std::string label = std::to_string(value);
+  cube->SetTag(label);
+  box->id = value;
+  if (Look* look = cube->GetComponent<Look>()) look->texture = pifupath + label;
+  return box;
+}
+
 void GameManager::CreatNewCube(int value, eng::Transform& pos, bool jump) {
   if (ModeManager::instance) ModeManager::instance->HapTic(1);
   if (AudioManager::instance) AudioManager::instance->OnMIX();
 
   eng::GameObject* pool = shootPool.Get();
   if (!pool) return;
-  eng::GameObject* cube = world().Instantiate(cellBoxPrefab, &pool->transform());
-  if (!cube) return;
-  CellBox* box = cube->GetComponent<CellBox>();
+  CellBox* box = MakeCube(value, pool->transform());
+  if (!box) return;
+  eng::GameObject* cube = &box->gameObject();
   eng::Rigidbody* body = cube->GetComponent<eng::Rigidbody>();
-  if (!box || !body) {
-    world().Destroy(cube);
-    return;
-  }
   if (Wobble* w = cube->GetComponent<Wobble>()) w->SetEnabled(true);
 
-  const std::string label = std::to_string(value);
-  cube->SetTag(label);
   box->newbone = false;
-  box->id = value;
   box->canover = true;
 
   DoBig(*cube, DealSize(value));
@@ -114,7 +123,7 @@ void GameManager::CreatNewCube(int value, eng::Transform& pos, bool jump) {
     if (d != glm::vec3(0.0f) && r.Range(0, 99) < jumpRate) {
       body->AddForce(1100.0f * forward);
       eng::Ref<eng::Rigidbody> hopBody(body);
-      InvokeRealtime("AimedHop", 0.1f, [hopBody, d] {
+      InvokeRealtime(kAimedHop, 0.1f, [hopBody, d] {
         if (eng::Rigidbody* b = hopBody.Get()) b->AddForce(80.0f * d);
       });
     } else {
@@ -124,12 +133,12 @@ void GameManager::CreatNewCube(int value, eng::Transform& pos, bool jump) {
     }
   }
 
-  if (Look* look = cube->GetComponent<Look>()) look->texture = pifupath + label;
   if (value > currentMax) {
     currentMax = value;
     SetCamSize(currentMax);
   }
   iscold = true;
+  sessionLog.AddMerge(world().clock().time, value, cube->transform().position());
 
   DealSourceCurrent(value);
   if (levelMode) DealIfTargetSize(value, cube->transform());

@@ -120,8 +120,12 @@ void GameManager::DealControl() {
 // ---- launch ----
 
 void GameManager::ReleaseToShoot(bool init) {
-  // The projectile volley's shots (init) belong to the projectile mode.
-  if (init) return;
+  if (init) {
+    // The projectile volley's shot, fired by the volley's part.
+    // subsystem hook: VolleyShot
+    hooks.VolleyShot(*this);
+    return;
+  }
   eng::GameObject* pool = shootPool.Get();
   eng::GameObject* pivot = firePoint.Get();
   if (!pool || !pivot) return;
@@ -187,7 +191,9 @@ void GameManager::SetCanShoot() { StartRoutine(SetCanShootRoutine()); }
 eng::Routine GameManager::SetCanShootRoutine() {
   co_await eng::WaitSeconds{0.01f};
   canShoot = true;
-  // The auto-aim player takes its turn here (when numbered cubes wait) once it exists.
+  // The auto-aim player takes its turn when a numbered cube waits.
+  // subsystem hook: OnLauncherReady
+  if (!currentBoxisBomb && !currentBoxisWan) hooks.OnLauncherReady(*this);
 }
 
 void GameManager::SetCantShoot() { canShoot = false; }

@@ -82,6 +82,14 @@ const std::vector<std::string>& GameManager::LaunchPool() const {
   return (levelMode || matchMode) ? strList : strListCurrent;
 }
 
+const char* GameManager::LaunchPoolName() const {
+  if (levelMode || matchMode) return "strList";
+  if (strListCurrent == strListHigh) return "strListHigh";
+  if (strListCurrent == strListMid) return "strListMid";
+  if (strListCurrent == strListLow) return "strListLow";
+  return "strListCurrent";
+}
+
 void GameManager::LoadRandomBox(bool waterbox) {
   if (levelMode && stepCount <= 0) return;
   times += 1;
@@ -90,14 +98,13 @@ void GameManager::LoadRandomBox(bool waterbox) {
 
   eng::GameObject* holder = firePoint2.Get();
   if (!holder) return;
-  eng::GameObject* cube = world().Instantiate(cellBoxPrefab, &holder->transform());
-  if (!cube) return;
-  CellBox* box = cube->GetComponent<CellBox>();
+  const std::vector<std::string>& pool = LaunchPool();
+  const std::string& text = pool[static_cast<std::size_t>(std::clamp(p, 0, static_cast<int>(pool.size()) - 1))];
+  const int v = ValueOf(text);
+  CellBox* box = MakeCube(v, holder->transform());
+  if (!box) return;
+  eng::GameObject* cube = &box->gameObject();
   eng::Rigidbody* body = cube->GetComponent<eng::Rigidbody>();
-  if (!box || !body) {
-    world().Destroy(cube);
-    return;
-  }
   cube->transform().SetLocalPosition(glm::vec3(0.0f));
   cube->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
   // The waiting cube rides the launcher until it is shot.
@@ -105,15 +112,9 @@ void GameManager::LoadRandomBox(bool waterbox) {
   BoxNow = cube->ref();
   cellBoxNow = eng::Ref<CellBox>(box);
   box->waterbox = waterbox;
-
-  const std::vector<std::string>& pool = LaunchPool();
-  const std::string& text = pool[static_cast<std::size_t>(std::clamp(p, 0, static_cast<int>(pool.size()) - 1))];
-  const int v = ValueOf(text);
   eng::tween::Scale(cube->transform(), DealSize(v), 0.35f);
-  if (Look* look = cube->GetComponent<Look>()) look->texture = pifupath + text;
-  cube->SetTag(text);
   rb = eng::Ref<eng::Rigidbody>(body);
-  box->id = v;
+  sessionLog.AddLoad(world().clock().time, v, LaunchPoolName(), p);
 
   SetCanShoot();
 
@@ -136,7 +137,9 @@ void GameManager::LoadRandomBox(bool waterbox) {
   }
 
   if (AudioManager::instance) AudioManager::instance->OnCreateBox();
-  // During a rescue the loaded cube becomes a universal cube once the rescue exists.
+  // During a rescue (jiujiTime) the series swaps the loaded cube for a universal cube.
+  // subsystem hook: OnCubeLoaded
+  hooks.OnCubeLoaded(*this);
 }
 
 void GameManager::ChangeToMidPool() {

@@ -1,14 +1,16 @@
-// The add-steps cube of level mode. Inert until its feature lands.
+// The add-steps cube of level mode: hit by a cube of the value it shows, it grants steps and the cube becomes
+// a merge result.
+// Its reaction is inert until its feature lands; the contact rule already treats it as below.
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "game/core/Obstacle.h"
 
 namespace game {
 
-class AddStepBox : public eng::Component {
+class AddStepBox : public Obstacle {
  public:
-  // A numbered cube hit it.
-  void OnGetHitted() {}
+  Rule rule() const override { return {Touch::SameValue, Effect::MergeIntoDouble}; }
+  void OnGetHitted() override {}
 };
 
 }  // namespace game

@@ -1,14 +1,16 @@
-// The sealed cube of level mode. Inert until its feature lands.
+// The sealed cube of level mode: any cube that may act and touches it is lost, and it opens into a cube of
+// its own value.
+// Its reaction is inert until its feature lands; the contact rule already treats it as below.
 #pragma once
 
-#include "engine/runtime/Component.h"
+#include "game/core/Obstacle.h"
 
 namespace game {
 
-class KunBnagBox : public eng::Component {
+class KunBnagBox : public Obstacle {
  public:
-  // A numbered cube hit it.
-  void OnGetHitted() {}
+  Rule rule() const override { return {Touch::AnyValue, Effect::Seal}; }
+  void OnGetHitted() override {}
 };
 
 }  // namespace game

@@ -14,15 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace game::test {
 namespace {
 
-class Score : public ::testing::Test {
+// A running endless game; `continuousAdd` overrides the shipped combo base (none: the shipped value).
+class ScoreFixture : public ::testing::Test {
  protected:
-  Score() {
+  explicit ScoreFixture(std::optional<int> continuousAdd) {
     SceneSettings s = RepoSettings();
-    s.session.continuousAdd = 0;
+    if (continuousAdd) s.session.continuousAdd = *continuousAdd;
     g = std::make_unique<GameFixture>(s);
     g->StartEndless();
   }
@@ -44,6 +46,18 @@ class Score : public ::testing::Test {
 
   std::unique_ptr<GameFixture> g;
   int n_ = 0;
+};
+
+// The combo rule's own numbers are easiest to read without the base bonus.
+class Score : public ScoreFixture {
+ protected:
+  Score() : ScoreFixture(0) {}
+};
+
+// The game as it ships: data/scene.json's combo base.
+class ShippedScore : public ScoreFixture {
+ protected:
+  ShippedScore() : ScoreFixture(std::nullopt) {}
 };
 
 TEST_F(Score, ALoneMergeScoresItsValue) {
@@ -197,6 +211,73 @@ TEST_F(Score, TheMultiplierLinePulses) {
   EXPECT_NEAR(jump->transform().localScale().x, 1.18f, 0.02f);
   g->StepSeconds(0.2f);
   EXPECT_FLOAT_EQ(jump->transform().localScale().x, 1.0f);
+}
+
+TEST_F(ShippedScore, ComboMergesGainTheShippedBonus) {
+  ASSERT_EQ(gm().continuousAdd, 10) << "the shipped combo base changed; check the table below";
+  // Multiplier of combo merge k: 1 + 10 / 100 + 0.005 k. A lone merge keeps its value.
+  struct Row {
+    int framesBefore, value, points, lianxuCount;
+    const char* multiplierText;
+  };
+  const Row rows[] = {
+      {0, 512, 512, 0, nullptr},               // opens the window
+      {10, 512, 565, 1, "得分 x1.11 倍"},      // floor(512 * 1.105) = floor(565.76); shown rounded
+      {10, 512, 568, 2, "得分 x1.11 倍"},      // floor(568.32)
+      {10, 2, 2, 3, "得分 x1.12 倍"},          // floor(2.23): small cubes gain nothing yet
+      {10, 1024, 1146, 4, "得分 x1.12 倍"},    // floor(1146.88)
+      {130, 64, 64, 0, nullptr},               // the window (2 s) ran out: a lone merge again
+  };
+  int total = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    g->StepFrames(r.framesBefore);
+    EXPECT_EQ(Merge(r.value), r.points);
+    total += r.points;
+    EXPECT_EQ(gm().lianxuCount, r.lianxuCount);
+    if (r.multiplierText) {
+      EXPECT_EQ(Text(gm().addBeiSourceText), r.multiplierText);
+    }
+  }
+  EXPECT_EQ(g->Key("currentsource"), total);
+  EXPECT_EQ(g->Key("bestsource"), total);
+  EXPECT_EQ(gm().continuousCount, 4);
+  EXPECT_EQ(gm().mixashootCount, 1);
+  EXPECT_NEAR(gm().jiachengSource, 53.76f + 56.32f + 0.23f + 122.88f, 1e-2f);
+}
+
+TEST_F(ShippedScore, TheBonusSkillMultipliesTheComboBonusToo) {
+  gm().jiacheng = 1.2f;
+  EXPECT_EQ(Merge(64), 76);  // floor(64 * 1.2)
+  g->StepFrames(5);
+  EXPECT_EQ(Merge(64), 84);  // floor(64 * 1.105 * 1.2) = floor(84.864)
+  auto* map = gm().mapManager.Get()->GetComponent<MapManager>();
+  ASSERT_NE(map, nullptr);
+  map->currentSelect = 3;
+  g->StepFrames(5);
+  Merge(64);  // floor(1.2 * 1.11 * 64) = floor(85.248) to the scene being built
+  EXPECT_EQ(g->Key("buildMap2"), 85);
+}
+
+TEST_F(ShippedScore, MergesOfRealPlayFormACombo) {
+  // Three touching pairs far apart: the merge cooldown lets them merge one after another, 0.3 s apart, all
+  // inside one combo window; the order comes from the physics, so the points follow the session's log.
+  g->PlaceCube(4, {-7, 0, -30});
+  g->PlaceCube(4, {-7, 0, -32.3f});
+  g->PlaceCube(16, {0, 0, -30});
+  g->PlaceCube(16, {0, 0, -33.2f});
+  g->PlaceCube(64, {7, 0, -30});
+  g->PlaceCube(64, {7, 0, -34.1f});
+  ASSERT_TRUE(g->StepUntil([&] { return gm().sessionLog.merges().size() >= 3; }, 3.0f));
+  int expected = 0;
+  int k = 0;
+  for (const SessionLog::Merge& m : gm().sessionLog.merges()) {
+    const float mult = k == 0 ? 1.0f : 1.0f + 10.0f / 100.0f + 0.005f * static_cast<float>(k);
+    expected += static_cast<int>(mult * static_cast<float>(m.value));
+    ++k;
+  }
+  EXPECT_EQ(g->Key("currentsource"), expected);
+  EXPECT_EQ(gm().lianxuCount, 2);
 }
 
 TEST(FloatValueText, SizeByValue) {

@@ -1,0 +1,221 @@
+// The places where later subsystems plug into a session (SessionPart): each hook is called where and when
+// the session needs it, claims stop at the first part that takes them, and the start of play does not
+// wait for a part that does not exist (the third finished game once never started).
+#include "GameFixture.h"
+
+#include "engine/runtime/GameObject.h"
+#include "game/core/SessionPart.h"
+#include "game/scene/GameScene.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace game::test {
+namespace {
+
+// Writes down every hook call; claims what it is told to claim.
+class RecordingPart : public eng::Component, public SessionPart {
+ public:
+  std::vector<std::string> calls;
+  bool claimStart = false, claimVolley = false, claimRedLine = false;
+
+  bool TakesOverStart(GameManager&) override { return Note("TakesOverStart"), claimStart; }
+  bool StartVolley(GameManager&) override { return Note("StartVolley"), claimVolley; }
+  bool VolleyShot(GameManager&) override { return Note("VolleyShot"), false; }
+  void RedLineStep(GameManager&) override { Note("RedLineStep"); }
+  void ModeStep(GameManager&) override { Note("ModeStep"); }
+  bool OnRedLine(GameManager&) override { return Note("OnRedLine"), claimRedLine; }
+  void OnTargetMade(GameManager&, int size, eng::Transform&) override { Note("OnTargetMade " + std::to_string(size)); }
+  void OnCubeLoaded(GameManager&) override { Note("OnCubeLoaded"); }
+  void OnLauncherReady(GameManager&) override { Note("OnLauncherReady"); }
+  void OnSessionEnd(GameManager&) override { Note("OnSessionEnd"); }
+  const char* ReportSection() const override { return "recorder"; }
+  void Report(const GameManager&, nlohmann::json& out) const override { out["calls"] = calls.size(); }
+
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == name ? 1 : 0;
+    return n;
+  }
+  // Calls other than the per-frame ones, in order.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) {
+      if (c != "RedLineStep" && c != "ModeStep") out.push_back(c);
+    }
+    return out;
+  }
+
+ private:
+  void Note(std::string c) { calls.push_back(std::move(c)); }
+};
+
+RecordingPart& AddPart(GameFixture& g, const char* name = "Recorder") {
+  auto& part = g.world().CreateObject(name).AddComponent<RecordingPart>();
+  g.gm().hooks.Add(part);
+  return part;
+}
+
+TEST(StartOfPlay, FromTheThirdFinishedGameOnPlayStartsWithoutASkillPanel) {
+  for (int finished : {3, 4, 9}) {
+    SCOPED_TRACE(finished);
+    GameFixture g;
+    g.store().SetInt("jiesuo5", finished);
+    g.StartEndless();  // fails unless the first cube comes
+    g.Shoot();
+    EXPECT_EQ(g.gm().shootCount, 1);
+  }
+}
+
+TEST(StartOfPlay, APartThatTakesTheStartOverHandsPlayOn) {
+  GameFixture g;
+  RecordingPart& skills = AddPart(g, "Skills");
+  skills.claimStart = true;
+
+  // Before the third finished game the part is not asked.
+  g.StartEndless();
+  EXPECT_EQ(skills.Count("TakesOverStart"), 0);
+
+  g.store().SetInt("jiesuo5", 3);
+  GameScene::StartEndless(g.gm());
+  EXPECT_EQ(skills.Count("TakesOverStart"), 1);
+  g.StepSeconds(2.0f);
+  EXPECT_FALSE(g.gm().BoxNow) << "play waits for the part";
+  g.gm().StartPlay();  // the panel closes
+  EXPECT_TRUE(g.WaitForLauncher(0.6f));
+
+  // Level mode never waits for it.
+  g.gm().levelMode = true;
+  g.gm().stepCount = 5;
+  g.gm().ResetLevel(false, true);
+  EXPECT_EQ(skills.Count("TakesOverStart"), 1);
+  EXPECT_TRUE(g.WaitForLauncher(0.6f));
+}
+
+TEST(StartOfPlay, TheProjectileModeAsksForItsVolleyAndStartsAsEndlessWithoutOne) {
+  GameFixture g;
+  RecordingPart& volley = AddPart(g, "Volley");
+  g.gm().waterMode = true;
+  g.gm().ResetLevel(false, true);
+  EXPECT_EQ(volley.Count("StartVolley"), 1);
+  EXPECT_TRUE(g.WaitForLauncher(0.6f));  // no part ran a volley: the first cube comes as in endless play
+
+  volley.claimVolley = true;
+  g.gm().ResetLevel(false, true);
+  EXPECT_FALSE(g.gm().nextTextObj->activeSelf());
+  g.StepSeconds(1.0f);
+  EXPECT_FALSE(g.gm().BoxNow) << "the volley loads the launcher itself";
+  g.gm().ReleaseToShoot(true);
+  EXPECT_EQ(volley.Count("VolleyShot"), 1);
+}
+
+TEST(SessionHooks, AreCalledWhereTheSessionNeedsThem) {
+  GameFixture g;
+  RecordingPart& part = AddPart(g);
+  auto& gm = g.gm();
+
+  // A start: the launcher is loaded (the rescue may swap the cube), then becomes ready (the auto player
+  // may aim). Every frame the red-line step, then the mode step.
+  GameScene::StartEndless(gm);
+  ASSERT_TRUE(g.WaitForLauncher());
+  EXPECT_EQ(part.Events(), (std::vector<std::string>{"OnSessionEnd", "OnCubeLoaded", "OnLauncherReady"}));
+  const int frames = part.Count("ModeStep");
+  EXPECT_GT(frames, 30);
+  EXPECT_EQ(part.Count("RedLineStep"), frames);
+  for (std::size_t i = 0; i + 1 < part.calls.size(); ++i) {
+    if (part.calls[i] == "ModeStep") {
+      EXPECT_NE(part.calls[i + 1], "ModeStep") << "one mode step a frame";
+    }
+  }
+  g.StepFrames(1);
+  ASSERT_GE(part.calls.size(), 2u);
+  EXPECT_EQ(part.calls[part.calls.size() - 2], "RedLineStep");
+  EXPECT_EQ(part.calls.back(), "ModeStep");
+
+  // During the volley the pointer and the red-line step rest; the mode step goes on.
+  gm.startwater = true;
+  const int redBefore = part.Count("RedLineStep"), modeBefore = part.Count("ModeStep");
+  g.StepFrames(10);
+  EXPECT_EQ(part.Count("RedLineStep"), redBefore);
+  EXPECT_EQ(part.Count("ModeStep"), modeBefore + 10);
+  gm.startwater = false;
+
+  // A settled cube on the red line.
+  part.calls.clear();
+  const float redZ = gm.flashRedLine->transform().position().z;
+  g.PlaceCube(2, {0, 0, redZ});
+  ASSERT_TRUE(g.StepUntil([&] { return part.Count("OnRedLine") == 1; }, 1.0f));
+
+  // Level mode: every cube made counts for the targets.
+  gm.levelMode = true;
+  CellBox& source = g.PlaceCube(2, {6, 0, -30});
+  gm.CreatNewCube(16, source.transform(), false);
+  EXPECT_EQ(part.Count("OnTargetMade 16"), 1);
+  gm.levelMode = false;
+  gm.CreatNewCube(32, source.transform(), false);
+  EXPECT_EQ(part.Count("OnTargetMade 32"), 0);
+
+  // A restart and leaving to the menu end the session.
+  part.calls.clear();
+  gm.ResetLevel(false, false);
+  gm.ClearSceneWhenBackToMenu();
+  EXPECT_EQ(part.Count("OnSessionEnd"), 2);
+}
+
+TEST(SessionHooks, AClaimStopsAtTheFirstPartThatTakesIt) {
+  GameFixture g;
+  RecordingPart& match = AddPart(g, "Match");
+  RecordingPart& gameOver = AddPart(g, "GameOver");
+  g.gm().OnGameOver();
+  EXPECT_EQ(match.Count("OnRedLine"), 1);
+  EXPECT_EQ(gameOver.Count("OnRedLine"), 1);  // unclaimed: every part is asked
+  match.claimRedLine = true;
+  g.gm().OnGameOver();
+  EXPECT_EQ(match.Count("OnRedLine"), 2);
+  EXPECT_EQ(gameOver.Count("OnRedLine"), 1);
+}
+
+TEST(SessionHooks, APartWhoseObjectIsGoneIsSkipped) {
+  GameFixture g;
+  RecordingPart& gone = AddPart(g, "Gone");
+  RecordingPart& stays = AddPart(g, "Stays");
+  g.gm().hooks.Add(stays);  // twice: still one entry
+  EXPECT_EQ(g.gm().hooks.size(), 2u);
+  g.world().Destroy(gone.gameObject());
+  g.gm().OnGameOver();
+  EXPECT_EQ(stays.Count("OnRedLine"), 1);
+  EXPECT_EQ(g.gm().hooks.size(), 1u);
+  nlohmann::json report = nlohmann::json::object();
+  g.gm().hooks.Report(g.gm(), report);
+  EXPECT_EQ(report["recorder"]["calls"], 1);
+}
+
+TEST(FirstMergeTip, DoesNotLockTheLauncherWhenNoTipCanOpen) {
+  GameFixture g;
+  auto& gm = g.gm();
+  g.store().SetInt("inlevel", 1);
+  g.store().SetInt("tshcgd", 0);
+  g.store().SetInt("mlevel", 1);
+  gm.levelMode = true;
+  gm.stepCount = 10;
+  gm.ResetLevel(false, true);
+  ASSERT_TRUE(g.WaitForLauncher());
+  // A cube of the waiting value lies in the pool, so the tip would have somewhere to point.
+  g.PlaceCube(gm.cellBoxNow->id, {5, 0, -30});
+  eng::GameObject* first = gm.BoxNow.Get();
+  g.Shoot();  // the level's first shot: the tip is due at the next load
+  ASSERT_TRUE(gm.cannnnn);
+  ASSERT_TRUE(g.StepUntil([&] { return gm.BoxNow.Get() != first && gm.canShoot; }, 3.0f));
+  g.StepSeconds(0.5f);
+  EXPECT_TRUE(gm.canShoot) << "the tip cannot open yet, so nothing would ever give the launcher back";
+  EXPECT_EQ(g.Key("tshcgd"), 0) << "the tip is still to be shown";
+  const int shots = gm.shootCount;
+  g.Shoot();
+  EXPECT_EQ(gm.shootCount, shots + 1);
+}
+
+}  // namespace
+}  // namespace game::test
