@@ -17,6 +17,7 @@
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/GameManager.h"
+#include "game/core/SessionCommands.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/SceneSettings.h"
@@ -42,6 +43,7 @@ struct Options {
   bool headless = false;
   std::string mode = "endless";
   double seconds = 0.0;
+  double frameTime = eng::World::kHeadlessFrameTime;
   std::uint64_t seed = 1;
   std::string dataDir;
   std::vector<std::string> sets;
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
   app.add_option("--mode", o.mode, "start straight in a mode")->check(CLI::IsMember({"endless", "water", "level", "match", "same"}));
   app.add_option("--seconds", o.seconds, "stop after this many seconds of real game time (headless: required)")
       ->check(CLI::Range(0.0, 86400.0));
+  app.add_option("--frame-time", o.frameTime, "headless: seconds of one frame (default 1/64; 1/20 plays a slow phone)")
+      ->check(CLI::Range(0.001, 0.25));
   app.add_option("--seed", o.seed, "seed of the world's random generator");
   app.add_option("--data-dir", o.dataDir, "folder of the settings store (headless and screenshot default: in memory)");
   app.add_option("--set", o.sets, "preset a stored key: key=value (repeatable)");
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
   if (o.mode != "endless") return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless");
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
+  if (!o.headless && app.count("--frame-time") > 0) return Fail("--frame-time sets the frames of a --headless run");
 
   std::string error;
   const std::string sceneFile = o.sceneFile.empty() ? DefaultSceneFile() : o.sceneFile;
@@ -189,7 +194,7 @@ int main(int argc, char** argv) {
 
   std::optional<eng::InputScript> script;
   if (!o.scriptFile.empty()) {
-    script = eng::InputScript::LoadFile(o.scriptFile, error);
+    script = eng::InputScript::LoadFile(o.scriptFile, error, &game::SessionCommands::Commands());
     if (!script) return Fail(error);
   }
 
@@ -221,11 +226,13 @@ int main(int argc, char** argv) {
         if (touch) eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
       }
       eng::InputSystem::Of(world).SetScript(std::move(*script));
+      eng::InputSystem::Of(world).SetScriptCommandHandler(
+          [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
     }
     // Until the menu exists the game starts straight into an endless session.
     game::GameScene::StartEndless(gm);
     if (o.headless) {
-      world.StepSeconds(static_cast<float>(o.seconds));
+      world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
     } else {
       exitCode = RunWindow(o, world, gm, *settings);
     }

@@ -161,9 +161,17 @@ class EventReader {
 
 constexpr const char* kTypes =
     "press, move, release, drag, touch_began, touch_moved, touch_ended, touch_cancelled, key_down, key_up, "
-    "key_tap, click";
+    "key_tap, click, pause, resume";
 
-bool ReadEvent(const Json& e, InputScript& script, std::string& error) {
+std::string KnownTypes(const CommandTable* commands) {
+  std::string out = kTypes;
+  if (commands) {
+    for (const auto& [name, reader] : *commands) out += ", " + name;
+  }
+  return out;
+}
+
+bool ReadEvent(const Json& e, InputScript& script, std::string& error, const CommandTable* commands) {
   if (!e.is_object()) {
     error = "an event must be an object";
     return false;
@@ -231,7 +239,20 @@ bool ReadEvent(const Json& e, InputScript& script, std::string& error) {
     script.Drag(t, from, to, duration, steps, touch, id);
     return true;
   }
-  return r.Fail("unknown event type \"" + type + "\" (expected one of: " + kTypes + ")");
+  if (type == "pause" || type == "resume") {
+    if (!r.OnlyFields({"t", "type"})) return false;
+    if (type == "pause") script.Pause(t); else script.Resume(t);
+    return true;
+  }
+  if (commands) {
+    if (auto it = commands->find(type); it != commands->end()) {
+      std::string message;
+      if (!it->second(e, message)) return r.Fail(message.empty() ? "bad \"" + type + "\" event" : message);
+      script.Command(t, type, e.dump());
+      return true;
+    }
+  }
+  return r.Fail("unknown event type \"" + type + "\" (expected one of: " + KnownTypes(commands) + ")");
 }
 
 }  // namespace
@@ -276,6 +297,12 @@ InputScript& InputScript::Click(double t, std::string objectName) {
   return Add({t, Type::Click, 0, 0, {}, Key::Unknown, std::move(objectName)});
 }
 
+InputScript& InputScript::Pause(double t) { return Add({t, Type::Pause, 0, 0, {}, Key::Unknown, {}, {}}); }
+InputScript& InputScript::Resume(double t) { return Add({t, Type::Resume, 0, 0, {}, Key::Unknown, {}, {}}); }
+InputScript& InputScript::Command(double t, std::string name, std::string eventJson) {
+  return Add({t, Type::Command, 0, 0, {}, Key::Unknown, std::move(name), std::move(eventJson)});
+}
+
 InputScript& InputScript::Drag(double t, glm::vec2 from, glm::vec2 to, double duration, int steps, bool touch,
                                int fingerId) {
   if (!std::isfinite(duration) || duration < 0.0) duration = 0.0;
@@ -292,7 +319,8 @@ InputScript& InputScript::Drag(double t, glm::vec2 from, glm::vec2 to, double du
 
 // ---- reading ----
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error, std::string_view source) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error, std::string_view source,
+                                              const CommandTable* commands) {
   error.clear();
   Json doc;
   try {
@@ -338,7 +366,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   InputScript script;
   for (std::size_t i = 0; i < events->size(); ++i) {
     std::string message;
-    if (!ReadEvent((*events)[i], script, message)) {
+    if (!ReadEvent((*events)[i], script, message, commands)) {
       std::ostringstream out;
       out << source;
       if (i < offsets.size()) out << ": line " << LineOf(text, offsets[i]);
@@ -350,7 +378,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   return script;
 }
 
-std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string& error) {
+std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string& error,
+                                                 const CommandTable* commands) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open input script '" + path + "'";
@@ -362,7 +391,7 @@ std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::s
     error = "cannot read input script '" + path + "'";
     return std::nullopt;
   }
-  return Parse(text.str(), error, path);
+  return Parse(text.str(), error, path, commands);
 }
 
 // ---- playback ----
@@ -393,6 +422,18 @@ std::size_t InputScript::Feed(InputSystem& input, double now) {
         }
         input.PushMouseButton(0, true, *at);
         input.PushMouseButton(0, false, *at);
+        break;
+      }
+      case Type::Pause: input.PushApplicationPause(true); break;
+      case Type::Resume: input.PushApplicationPause(false); break;
+      case Type::Command: {
+        const auto& handler = input.scriptCommandHandler();
+        if (!handler) {
+          ++missedCommands_;
+          spdlog::warn("input script: nothing runs the \"{}\" event at {:.3f} s", e.object, e.time);
+          break;
+        }
+        handler(e);
         break;
       }
     }

@@ -47,7 +47,18 @@ void InputSystem::SetScript(InputScript script) {
   script_->Rewind();
 }
 
-void InputSystem::OnInput(World& world) { NewFrame(world.clock().unscaledTime); }
+void InputSystem::OnInput(World& world) {
+  NewFrame(world.clock().unscaledTime);
+  // Swapped out first: a component that hears the pause may push more.
+  std::vector<bool> pauses;
+  pauses.swap(pauses_);
+  for (bool paused : pauses) world.SetApplicationPaused(paused);
+}
+
+void InputSystem::PushApplicationPause(bool paused) {
+  if (paused) ReleaseAll();
+  pauses_.push_back(paused);
+}
 
 void InputSystem::NewFrame(double unscaledTime) {
   if (script_) script_->Feed(*this, unscaledTime);

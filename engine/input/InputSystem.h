@@ -32,6 +32,8 @@ class InputSystem final : public WorldSystem {
  public:
   using HitTester = std::function<ObjectRef(glm::vec2 screenPos)>;
   using ObjectLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
+  // Runs a script's command when it comes due, in the input step of the frame (see InputScript.h).
+  using CommandHandler = std::function<void(const ScriptEvent& command)>;
 
   InputSystem() = default;
   InputSystem(const InputSystem&) = delete;
@@ -51,11 +53,16 @@ class InputSystem final : public WorldSystem {
   // The app lost focus or went to the background: every held button and key is released and every touch
   // cancelled in the next frame, so nothing stays stuck down.
   void ReleaseAll();
+  // The app went to the background (true; also releases everything held) or came back (false). Applied
+  // to the world (World::SetApplicationPaused) in the input step of the next frame, in the order pushed.
+  void PushApplicationPause(bool paused);
 
   // UI hooks (installed by the UI layer; empty functions uninstall them).
   void SetUiHitTester(HitTester fn);
   void SetUiObjectLocator(ObjectLocator fn) { locator_ = std::move(fn); }
   const ObjectLocator& uiObjectLocator() const { return locator_; }
+  void SetScriptCommandHandler(CommandHandler fn) { commandHandler_ = std::move(fn); }
+  const CommandHandler& scriptCommandHandler() const { return commandHandler_; }
   // Selection set by code (keyboard navigation, a panel that opens with a default button).
   void SetSelectedElement(ObjectRef element) { state_.selected_ = element; }
 
@@ -76,7 +83,7 @@ class InputSystem final : public WorldSystem {
   void ClearScript() { script_.reset(); }
   const InputScript* script() const { return script_ ? &*script_ : nullptr; }
 
-  // Step 1 of the frame: feeds the script and applies the queued events.
+  // Step 1 of the frame: feeds the script, applies the queued events, then the app's pause or resume.
   void OnInput(World& world) override;
   // The same with an explicit real time (OnInput passes the clock's); tests and tools may call it.
   void NewFrame(double unscaledTime);
@@ -113,6 +120,8 @@ class InputSystem final : public WorldSystem {
   std::vector<int> touchesChanged_;
   HitTester hitTester_;
   ObjectLocator locator_;
+  CommandHandler commandHandler_;
+  std::vector<bool> pauses_;  // app pause (true) and resume (false) still to apply to the world
   std::optional<InputScript> script_;
   bool mirrorMouse_ = false;
   bool mirrorTouch_ = false;

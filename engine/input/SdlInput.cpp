@@ -71,6 +71,8 @@ bool SdlInput::Forward(InputSystem& input, const SDL_Event& e, const Mapping& ma
       input.ReleaseAll();
       return true;
     case SDL_APP_WILLENTERBACKGROUND: input.ReleaseAll(); return true;
+    case SDL_APP_DIDENTERBACKGROUND: input.PushApplicationPause(true); return true;
+    case SDL_APP_DIDENTERFOREGROUND: input.PushApplicationPause(false); return true;
     default: return false;
   }
 }

@@ -48,6 +48,8 @@ class Component {
   virtual void OnTriggerStay(Collider& /*other*/) {}   // every physics step while the pair overlaps
   virtual void OnTriggerExit(Collider& /*other*/) {}   // separated, disabled or destroyed
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back (false); see World::SetApplicationPaused.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Timed sequences bound to this component.
   RoutineHandle StartRoutine(Routine routine);

@@ -261,6 +261,11 @@ void World::RemoveDestroyed() {
 }
 
 void World::Step(float unscaledDt) {
+  if (applicationPaused_) {
+    clock_.PassPausedTime(unscaledDt);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
+    return;  // the frame after the resume is the first to run again; the pause's own frame ran whole
+  }
   clock_.BeginFrame(unscaledDt);
   // Systems are walked by index: a hook may add a system (they add themselves on first use).
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
@@ -271,6 +276,16 @@ void World::Step(float unscaledDt) {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnBeforeRemoval(*this);
   RemoveDestroyed();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+}
+
+void World::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
 }
 
 void World::StepFrames(int frames, float unscaledDt) {

@@ -95,11 +95,20 @@ class World {
     return nullptr;
   }
 
-  // One frame of `unscaledDt` real seconds.
+  // One frame of `unscaledDt` real seconds. While the app is paused a step only lets real time pass and
+  // reads input (so the resume can arrive): no game time, no fixed or per-frame steps, no timed calls, no
+  // tweens, no drawing, and the frame count stands still, as on a phone whose app is in the background.
   void Step(float unscaledDt = kHeadlessFrameTime);
   void StepFrames(int frames, float unscaledDt = kHeadlessFrameTime);
   // Steps whole frames until at least `seconds` of real time have passed.
   void StepSeconds(float seconds, float unscaledDt = kHeadlessFrameTime);
+
+  // The app went to the background (true) or came back (false): every active component hears it through
+  // OnApplicationPause, in creation order, and steps pause as above. The window layer and scripted input
+  // (the "pause" and "resume" events) call it through the input system; setting the same state twice
+  // does nothing.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
   // Called by GameObject and Component.
   void OnComponentAdded(Component& c);
@@ -136,6 +145,7 @@ class World {
   std::size_t liveCount_ = 0;
   double fixedAccumulator_ = 0.0;
   bool tearingDown_ = false;
+  bool applicationPaused_ = false;
 };
 
 // ---- handle implementations (need World) ----

@@ -28,6 +28,14 @@ struct Clock {
     unscaledTime += unscaledDt;
     ++frameCount;
   }
+
+  // Real time passing while the app is in the background: no frame of the game, no game time.
+  void PassPausedTime(float unscaledDt) {
+    if (unscaledDt < 0.0f) unscaledDt = 0.0f;
+    unscaledDeltaTime = unscaledDt;
+    deltaTime = 0.0f;
+    unscaledTime += unscaledDt;
+  }
 };
 
 }  // namespace eng

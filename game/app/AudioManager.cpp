@@ -1,5 +1,7 @@
 #include "game/app/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiImage.h"
@@ -74,6 +76,15 @@ void AudioManager::PlayOneShot(const eng::AudioClip* clip) {
   if (!clip) return;
   others.PlayOneShot(clip);
   lastOneShot_ = clip->name;
+  recent_[recentCount_ % kRecentOneShots] = {time().time, clip};
+  ++recentCount_;
+}
+
+std::vector<AudioManager::OneShot> AudioManager::RecentOneShots() const {
+  std::vector<OneShot> out;
+  const std::size_t n = std::min(recentCount_, kRecentOneShots);
+  for (std::size_t i = recentCount_ - n; i < recentCount_; ++i) out.push_back(recent_[i % kRecentOneShots]);
+  return out;
 }
 
 void AudioManager::OnClickBtn() { PlayOneShot(au_click); }

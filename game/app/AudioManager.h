@@ -14,6 +14,7 @@
 #include "engine/runtime/ProcessInstance.h"
 #include "engine/runtime/Handle.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ class AudioManager : public eng::ProcessInstance<AudioManager> {
   eng::AudioDevice& device() { return *device_; }
   // Name of the clip of the last one-shot played (for reports and tests); empty before any.
   const std::string& lastOneShot() const { return lastOneShot_; }
+  // The last one-shots played, oldest first (at most kRecentOneShots), with the game time they started.
+  static constexpr std::size_t kRecentOneShots = 8;
+  struct OneShot {
+    double time = 0.0;
+    const eng::AudioClip* clip = nullptr;
+  };
+  std::vector<OneShot> RecentOneShots() const;
 
  private:
   void PlayOneShot(const eng::AudioClip* clip);
@@ -83,6 +91,9 @@ class AudioManager : public eng::ProcessInstance<AudioManager> {
 
   std::unique_ptr<eng::AudioDevice> device_;
   std::string lastOneShot_;
+  // A ring of the recent one-shots: no allocation per sound.
+  std::array<OneShot, kRecentOneShots> recent_{};
+  std::size_t recentCount_ = 0;
 };
 
 }  // namespace game

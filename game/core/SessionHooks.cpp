@@ -3,6 +3,7 @@
 #include "engine/runtime/World.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 
@@ -77,6 +78,10 @@ void SessionHooks::Report(const GameManager& gm, nlohmann::json& report) const {
     if (!e.part || !e.owner.Get()) continue;
     const char* name = e.part->ReportSection();
     if (!name) continue;
+    if (report.contains(name)) {
+      spdlog::warn("session part report section \"{}\" is taken; left out", name);
+      continue;
+    }
     nlohmann::json section = nlohmann::json::object();
     e.part->Report(gm, section);
     report[name] = std::move(section);

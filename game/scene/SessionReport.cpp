@@ -3,10 +3,13 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/app/AudioManager.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayCamera.h"
+#include "game/core/SessionFields.h"
 #include "game/core/TextLabel.h"
+#include "game/core/Wobble.h"
 
 namespace game {
 
@@ -15,14 +18,55 @@ namespace {
 nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 nlohmann::json CubeOf(const eng::GameObject& o, const CellBox& c, bool waiting) {
+  nlohmann::json wobble = nullptr;  // no wobble on the cheaper cube templates
+  if (const Wobble* w = c.wobbleMesh) {
+    wobble = {{"enabled", w->enabled()}, {"allowed", w->outCanWobble}, {"wobbling", w->wobbling()}};
+  }
   return {{"value", c.id},
           {"label", o.tag()},
+          {"layer", o.world().LayerName(o.layer())},
           {"onlyID", c.onlyID},
           {"position", Vec(o.transform().position())},
+          {"rotation", Vec(o.transform().eulerAngles())},
           {"scale", o.transform().localScale().x},
           {"waiting", waiting},
           {"canover", c.canover},
-          {"die", c.die}};
+          {"die", c.die},
+          {"locked", c.locked},
+          {"newbone", c.newbone},
+          {"canCheck", c.canCheck},
+          {"iamWan", c.iamWan},
+          {"inscene", c.inscene},
+          {"haveKunBang", c.haveKunBang},
+          {"wobble", wobble}};
+}
+
+nlohmann::json LogOf(const SessionLog& log) {
+  nlohmann::json loads = nlohmann::json::array();
+  for (const SessionLog::Load& l : log.loads()) {
+    loads.push_back({{"t", l.time}, {"value", l.value}, {"pool", l.pool}, {"position", l.position}});
+  }
+  nlohmann::json merges = nlohmann::json::array();
+  for (const SessionLog::Merge& m : log.merges()) {
+    merges.push_back({{"t", m.time}, {"value", m.value}, {"position", Vec(m.position)}});
+  }
+  return {{"loads", loads},
+          {"merges", merges},
+          {"droppedLoads", log.droppedLoads()},
+          {"droppedMerges", log.droppedMerges()}};
+}
+
+nlohmann::json AudioOf(const AudioManager* audio) {
+  if (!audio) return nullptr;
+  nlohmann::json shots = nlohmann::json::array();
+  for (const AudioManager::OneShot& s : audio->RecentOneShots()) {
+    shots.push_back({{"t", s.time}, {"clip", s.clip ? s.clip->name : std::string()}});
+  }
+  return {{"musicMuted", audio->background.mute()},
+          {"effectsMuted", audio->others.mute()},
+          {"musicPlaying", audio->background.isPlaying()},
+          {"comboWindow", audio->currentt},
+          {"lastOneShots", shots}};
 }
 
 }  // namespace
@@ -35,29 +79,11 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
   r["realTime"] = world.clock().unscaledTime;
   r["frames"] = world.clock().frameCount;
   r["scores"] = {{"currentSource", gm.currentSource}, {"bestSource", gm.bestSource}};
-  r["session"] = {{"shootCount", gm.shootCount},
-                  {"currentMax", gm.currentMax},
-                  {"times", gm.times},
-                  {"canShoot", gm.canShoot},
-                  {"nextIndex", gm.nextIndex},
-                  {"inGame", gm.inGame},
-                  {"iscold", gm.iscold},
-                  {"canskill", gm.canskill},
-                  {"autoShoot", gm.autoShoot},
-                  {"levelMode", gm.levelMode},
-                  {"waterMode", gm.waterMode},
-                  {"matchMode", gm.matchMode},
-                  {"oneSceneMode", gm.oneSceneMode},
-                  {"overrrr", gm.overrrr},
-                  {"life", gm.life},
-                  {"axisX", gm.axisX},
-                  {"baseSize", gm.baseSize},
-                  {"camsizef", gm.camsizef},
-                  {"lowerFPS", gm.lowerFPS},
-                  {"cellBoxPrefab", gm.cellBoxPrefab},
-                  {"pifupath", gm.pifupath},
-                  {"pool", gm.strListCurrent},
-                  {"totolTime", gm.totolTime}};
+  r["timeScale"] = world.clock().timeScale;
+  r["applicationPaused"] = world.applicationPaused();
+  nlohmann::json session = nlohmann::json::object();
+  SessionFields::Report(gm, session);
+  r["session"] = std::move(session);
   if (const PlayCamera* cam = gm.cam.Get()) r["session"]["cameraSize"] = cam->orthographicSize;
 
   nlohmann::json keys = nlohmann::json::object();
@@ -83,6 +109,10 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
     }
   }
   r["cubes"] = cubes;
+  r["log"] = LogOf(gm.sessionLog);
+  r["audio"] = AudioOf(AudioManager::instance);
+  // The sections of the later subsystems, each under its own name.
+  gm.hooks.Report(gm, r);
 
   nlohmann::json texts = nlohmann::json::object();
   for (eng::GameObject* o : world.AllObjects()) {

@@ -1,6 +1,7 @@
-// The state of a running game as JSON, for headless runs, bots, tests and bug reports: mode, clocks, scores,
-// the session's counters and flags, every stored key, every cube (value, label, onlyID, position) and every
-// visible HUD text by object name.
+// The state of a running game as JSON, for headless runs, bots, tests and bug reports: mode, clocks and the
+// time scale, scores, the session's fields (SessionFields), every stored key, every cube (value, label,
+// layer, pose, flags, wobble), the session's log of loads and merges, the audio state, every visible HUD
+// text by object name, and one section per session part that has one. The format is in docs/core.md.
 #pragma once
 
 #include <nlohmann/json.hpp>

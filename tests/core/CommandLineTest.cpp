@@ -22,8 +22,9 @@ struct Result {
   std::string out;
 };
 
-Result RunGame(const std::string& args) {
-  const std::string cmd = std::string(CUBESHOT_BIN) + " " + args + " 2>/dev/null";
+// `withErrors`: the error stream comes with the output (for the messages of bad input).
+Result RunGame(const std::string& args, bool withErrors = false) {
+  const std::string cmd = std::string(CUBESHOT_BIN) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -79,6 +80,84 @@ TEST(CommandLine, BadInputFailsWithAMessageAndNoRun) {
   EXPECT_EQ(RunGame("--headless --seconds 1 --scene " + badScene).code, 2);
   std::filesystem::remove(badScript);
   std::filesystem::remove(badScene);
+}
+
+TEST(CommandLine, FromTheThirdFinishedGameOnTheScriptedShotsAreFired) {
+  const char* dir = std::getenv("CUBESHOT_SOURCE_DIR");
+  const std::string shots = std::string(dir ? dir : ".") + "/data/scripts/sample-shots.json";
+  const Result r = RunGame("--headless --mode endless --seconds 20 --seed 7 --set jiesuo5=3 --script " + shots +
+                           " --report json");
+  ASSERT_EQ(r.code, 0);
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_GT(report["session"]["shootCount"].get<int>(), 10);
+  EXPECT_FALSE(report["log"]["loads"].empty());
+}
+
+TEST(CommandLine, ScriptsPlaceCubesSetFieldsAndPauseTheApp) {
+  const std::string script = TempFile("commands.json", R"({"events": [
+    {"t": 0.0, "type": "set", "field": "coldtime", "value": 0.5},
+    {"t": 0.2, "type": "place", "value": 64, "position": [-5, 2.04, -30]},
+    {"t": 0.2, "type": "place", "value": 64, "position": [-5, 2.04, -34.2], "rotation": [-90, 45, 0]},
+    {"t": 0.2, "type": "place", "value": 131072, "position": [6, 6, -40]},
+    {"t": 2.0, "type": "pause"},
+    {"t": 4.0, "type": "resume"}]})");
+  const Result r = RunGame("--headless --seconds 6 --seed 3 --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["session"]["coldtime"], 0.5);
+  // The two placed 64s merged into a 128, in the log and on the board.
+  bool merged = false;
+  for (const auto& m : report["log"]["merges"]) merged = merged || m["value"] == 128;
+  EXPECT_TRUE(merged) << report["log"].dump();
+  bool big = false;
+  for (const auto& c : report["cubes"]) big = big || (c["value"] == 131072 && c["label"] == "131072");
+  EXPECT_TRUE(big);
+  // Two seconds in the background: real time went on, the game did not.
+  EXPECT_DOUBLE_EQ(report["realTime"].get<double>(), 6.0);
+  EXPECT_NEAR(report["time"].get<double>(), 4.0, 1.0 / 64.0);
+  EXPECT_EQ(report["frames"], 6 * 64 - 2 * 64);
+  EXPECT_EQ(report["applicationPaused"], false);
+  EXPECT_EQ(report["timeScale"], 1.0);
+  std::filesystem::remove(script);
+}
+
+TEST(CommandLine, BadScriptEventsNameTheirLineAndField) {
+  struct Case {
+    const char* event;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"t": 1, "type": "place", "value": 0, "position": [0, 1, -30]})", R"(field "value" must be a whole number)"},
+      {R"({"t": 1, "type": "place", "value": 8})", R"(field "position" is missing)"},
+      {R"({"t": 1, "type": "place", "value": 8, "position": [0, 1]})", R"(field "position" must be [x, y, z])"},
+      {R"({"t": 1, "type": "place", "value": 8, "position": [0, 1, -3], "size": 2})", R"(unknown field "size")"},
+      {R"({"t": 1, "type": "set", "field": "nope", "value": 1})", R"(no session field "nope")"},
+      {R"({"t": 1, "type": "set", "field": "pool", "value": 1})", R"("pool" can only be read)"},
+      {R"({"t": 1, "type": "set", "field": "canShoot", "value": 1})", R"("canShoot" takes true or false)"},
+      {R"({"t": 1, "type": "set", "field": "jumpRate", "value": 0.5})", R"("jumpRate" takes a whole number)"},
+      {R"({"t": 1, "type": "set", "field": "coldtime"})", R"(field "value" is missing)"},
+      {R"({"t": 1, "type": "pause", "for": 2})", R"(unknown field "for")"},
+  };
+  for (const Case& c : cases) {
+    const std::string script = TempFile("bad-event.json", std::string("{\"events\": [\n") +
+                                                              R"(  {"t": 0.5, "type": "resume"},)" + "\n  " +
+                                                              c.event + "\n]}");
+    const Result r = RunGame("--headless --seconds 1 --script " + script, true);
+    EXPECT_EQ(r.code, 2) << c.event;
+    EXPECT_NE(r.out.find("line 3: event 2: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    std::filesystem::remove(script);
+  }
+}
+
+TEST(CommandLine, TheFrameTimeFlagPlaysASlowDevice) {
+  const Result r = RunGame("--headless --seconds 3 --frame-time 0.05 --report json");
+  ASSERT_EQ(r.code, 0);
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["frames"], 60);
+  EXPECT_EQ(report["session"]["cellBoxPrefab"], "CellBox_Low");  // 20 frames a second
+  EXPECT_NE(RunGame("--headless --seconds 1 --frame-time 0").code, 0);
+  EXPECT_EQ(RunGame("--seconds 1 --frame-time 0.05").code, 2);  // a window paces itself
 }
 
 }  // namespace

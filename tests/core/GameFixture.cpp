@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/SessionCommands.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 
@@ -63,21 +64,10 @@ void GameFixture::Shoot(float dragPixels) {
 }
 
 CellBox& GameFixture::PlaceCube(int value, glm::vec3 pos, bool onFloor) {
-  eng::GameObject* pool = gm_->shootPool.Get();
-  eng::GameObject* cube = world_->Instantiate(gm_->cellBoxPrefab.empty() ? GameScene::kCubeHigh : gm_->cellBoxPrefab,
-                                             &pool->transform());
-  CellBox* box = cube->GetComponent<CellBox>();
-  const float size = gm_->DealSize(value);
-  cube->transform().SetLocalScale(size);
-  if (onFloor) pos.y = size * 0.5f;
-  cube->transform().SetLocalPosition(pos);
-  cube->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // as cubes leave the launcher
-  cube->SetTag(std::to_string(value));
-  box->id = value;
-  box->newbone = false;
-  box->canCheck = true;
-  box->canover = true;
-  gm_->allCellBoxList.emplace_back(box);
+  if (onFloor) pos.y = gm_->DealSize(value) * 0.5f;
+  // As cubes leave the launcher.
+  CellBox* box = SessionCommands::PlaceCube(*gm_, value, pos, {-90.0f, 0.0f, 0.0f});
+  EXPECT_NE(box, nullptr) << "no cube of " << value;
   return *box;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/World.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <string>
@@ -292,6 +293,63 @@ TEST(InputScriptJson, BadInputGetsAClearMessage) {
   std::string error;
   EXPECT_FALSE(eng::InputScript::LoadFile("/nonexistent/script.json", error));
   EXPECT_EQ(error, "cannot open input script '/nonexistent/script.json'");
+}
+
+TEST_F(InputTest, ScriptedPauseSendsTheAppToTheBackgroundAndBack) {
+  eng::InputScript s;
+  s.Press(0.1, {5, 5}).Pause(0.5).Resume(1.0);
+  input.SetScript(s);
+  world.StepSeconds(0.25f);
+  EXPECT_TRUE(in.GetMouseButton(0));
+  world.StepSeconds(0.3f);  // the pause came at 0.5 s
+  EXPECT_TRUE(world.applicationPaused());
+  const double gameTime = world.clock().time;
+  world.StepSeconds(0.3f);
+  EXPECT_EQ(world.clock().time, gameTime) << "no game time passes in the background";
+  world.StepSeconds(0.5f);
+  EXPECT_FALSE(world.applicationPaused());
+  world.Step();
+  EXPECT_FALSE(in.GetMouseButton(0)) << "going to the background let go of the press";
+  EXPECT_GT(world.clock().time, gameTime);
+}
+
+TEST(InputScriptJson, CommandsAreCheckedByTheGamesReadersAndRunWhenDue) {
+  const eng::CommandTable commands{{"spawn", [](const nlohmann::json& e, std::string& error) {
+                                      if (e.contains("n") && e["n"].is_number_integer()) return true;
+                                      error = "field \"n\" must be a whole number";
+                                      return false;
+                                    }}};
+  std::string error;
+  auto s = eng::InputScript::Parse(R"([{"t": 0.5, "type": "spawn", "n": 3}, {"t": 0.6, "type": "pause"},
+                                       {"t": 0.7, "type": "resume"}])",
+                                   error, "cmd.json", &commands);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->events().size(), 3u);
+  EXPECT_EQ(s->events()[0].type, eng::ScriptEvent::Type::Command);
+  EXPECT_EQ(s->events()[0].object, "spawn");
+  EXPECT_EQ(nlohmann::json::parse(s->events()[0].args)["n"], 3);
+  EXPECT_EQ(s->events()[1].type, eng::ScriptEvent::Type::Pause);
+
+  // A bad command is reported by its reader, with the line; a command unknown to the table as a type.
+  EXPECT_FALSE(eng::InputScript::Parse("[\n{\"t\": 1, \"type\": \"spawn\", \"n\": \"x\"}]", error, "cmd.json", &commands));
+  EXPECT_EQ(error, "cmd.json: line 2: event 1: field \"n\" must be a whole number");
+  EXPECT_FALSE(eng::InputScript::Parse(R"([{"t": 1, "type": "spawn", "n": 1}])", error, "cmd.json"));
+  EXPECT_NE(error.find("unknown event type \"spawn\""), std::string::npos) << error;
+  EXPECT_FALSE(eng::InputScript::Parse(R"([{"t": 1, "type": "spwan"}])", error, "cmd.json", &commands));
+  EXPECT_NE(error.find("click, pause, resume, spawn)"), std::string::npos) << error;
+
+  // Played: the handler runs each command in the frame it comes due; without one it is counted as missed.
+  eng::World world;
+  auto& input = eng::InputSystem::Of(world);
+  std::vector<std::pair<std::int64_t, std::string>> ran;
+  input.SetScriptCommandHandler([&](const eng::ScriptEvent& e) { ran.emplace_back(world.clock().frameCount, e.object); });
+  input.SetScript(*s);
+  world.StepFrames(64);
+  EXPECT_EQ(ran, (std::vector<std::pair<std::int64_t, std::string>>{{32, "spawn"}}));
+  eng::World bare;
+  eng::InputSystem::Of(bare).SetScript(*s);
+  bare.StepFrames(64);
+  EXPECT_EQ(eng::InputSystem::Of(bare).script()->missedCommands(), 1);
 }
 
 TEST(Keys, NamesAndSdlCodes) {

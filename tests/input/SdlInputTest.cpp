@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/World.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -195,6 +196,21 @@ TEST_F(SdlInputTest, LosingFocusOrGoingToTheBackgroundReleasesEverything) {
   EXPECT_FALSE(SdlInput::Forward(input, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), mapping));
   EXPECT_FALSE(SdlInput::Forward(input, WindowEvent(SDL_WINDOWEVENT_RESIZED), mapping));
   EXPECT_EQ(input.pendingEventCount(), 0u);
+}
+
+TEST(SdlInputApp, TheBackgroundAndTheForegroundPauseAndResumeTheWorld) {
+  eng::World world;
+  auto& input = eng::InputSystem::Of(world);
+  const SdlInput::Mapping mapping{{540, 1170}, {1080, 2340}};
+  SDL_Event e{};
+  e.type = SDL_APP_DIDENTERBACKGROUND;
+  EXPECT_TRUE(SdlInput::Forward(input, e, mapping));
+  world.Step();
+  EXPECT_TRUE(world.applicationPaused());
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  EXPECT_TRUE(SdlInput::Forward(input, e, mapping));
+  world.Step();
+  EXPECT_FALSE(world.applicationPaused());
 }
 
 }  // namespace

@@ -234,6 +234,38 @@ TEST(World, LayersByName) {
   EXPECT_EQ(world.MaskFromNames({"Default", "Cubes"}), (1u | (1u << cubes)));
 }
 
+TEST(World, AnAppInTheBackgroundRunsNoFramesAndHearsItsPauseAndResume) {
+  struct Listener : eng::Component {
+    Log* log = nullptr;
+    int updates = 0;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+  };
+  Log log;
+  eng::World world;
+  auto& l = world.CreateObject("app").AddComponent<Listener>();
+  l.log = &log;
+  l.StartRoutine([](Log& out) -> eng::Routine {
+    co_await eng::WaitRealSeconds{0.5f};
+    out.push_back("real wait over");
+  }(log));
+  world.StepFrames(8);
+  world.SetApplicationPaused(true);
+  world.SetApplicationPaused(true);  // heard once
+  const double gameTime = world.clock().time;
+  const auto frames = world.clock().frameCount;
+  const int updates = l.updates;
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(world.clock().time, gameTime);
+  EXPECT_EQ(world.clock().frameCount, frames);
+  EXPECT_EQ(l.updates, updates);
+  EXPECT_EQ(log, (Log{"pause"})) << "real-time waits are due, but nothing runs in the background";
+  world.SetApplicationPaused(false);
+  world.Step();
+  EXPECT_EQ(log, (Log{"pause", "resume", "real wait over"}));
+  EXPECT_EQ(l.updates, updates + 1);
+}
+
 TEST(World, RandomRangesIncludeBothEnds) {
   eng::World world({.seed = 42});
   bool lo = false, hi = false;

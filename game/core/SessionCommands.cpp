@@ -1,0 +1,122 @@
+#include "game/core/SessionCommands.h"
+
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "game/core/CellBox.h"
+#include "game/core/GameManager.h"
+#include "game/core/SessionFields.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool Fail(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+bool OnlyFields(const Json& e, std::initializer_list<const char*> allowed, std::string& error) {
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    bool known = false;
+    for (const char* a : allowed) known = known || it.key() == a;
+    if (!known) return Fail(error, "unknown field \"" + it.key() + "\"");
+  }
+  return true;
+}
+
+// An optional [x, y, z] of finite numbers.
+bool ReadVec3(const Json& e, const char* field, glm::vec3& out, bool required, std::string& error) {
+  auto it = e.find(field);
+  if (it == e.end()) return required ? Fail(error, std::string("field \"") + field + "\" is missing") : true;
+  if (!it->is_array() || it->size() != 3) return Fail(error, std::string("field \"") + field + "\" must be [x, y, z]");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Json& v = (*it)[i];
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 1e6) {
+      return Fail(error, std::string("field \"") + field + "\" must be [x, y, z] of finite numbers");
+    }
+    out[static_cast<glm::vec3::length_type>(i)] = v.get<float>();
+  }
+  return true;
+}
+
+bool ReadPlace(const Json& e, int& value, glm::vec3& pos, glm::vec3& euler, std::string& error) {
+  if (!OnlyFields(e, {"t", "type", "value", "position", "rotation"}, error)) return false;
+  auto it = e.find("value");
+  if (it == e.end()) return Fail(error, "field \"value\" is missing");
+  if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > SessionCommands::kMaxValue) {
+    return Fail(error, "field \"value\" must be a whole number from 1 to " + std::to_string(SessionCommands::kMaxValue));
+  }
+  value = it->get<int>();
+  euler = {-90.0f, 0.0f, 0.0f};
+  return ReadVec3(e, "position", pos, true, error) && ReadVec3(e, "rotation", euler, false, error);
+}
+
+bool ReadSet(const Json& e, std::string& name, std::string& error) {
+  if (!OnlyFields(e, {"t", "type", "field", "value"}, error)) return false;
+  auto it = e.find("field");
+  if (it == e.end() || !it->is_string()) return Fail(error, "field \"field\" must name a session field");
+  name = it->get<std::string>();
+  auto v = e.find("value");
+  if (v == e.end()) return Fail(error, "field \"value\" is missing");
+  return SessionFields::Check(name, *v, error);
+}
+
+}  // namespace
+
+const eng::CommandTable& SessionCommands::Commands() {
+  static const eng::CommandTable table{
+      {"place",
+       [](const Json& e, std::string& error) {
+         int value = 0;
+         glm::vec3 pos(0.0f), euler(0.0f);
+         return ReadPlace(e, value, pos, euler, error);
+       }},
+      {"set",
+       [](const Json& e, std::string& error) {
+         std::string name;
+         return ReadSet(e, name, error);
+       }},
+  };
+  return table;
+}
+
+void SessionCommands::Run(GameManager& gm, const eng::ScriptEvent& event) {
+  const Json e = Json::parse(event.args, nullptr, false);
+  std::string error;
+  if (event.object == "place") {
+    int value = 0;
+    glm::vec3 pos(0.0f), euler(0.0f);
+    if (ReadPlace(e, value, pos, euler, error) && !PlaceCube(gm, value, pos, euler)) {
+      spdlog::warn("input script: no cube of {} could be placed at {:.3f} s", value, event.time);
+    }
+  } else if (event.object == "set") {
+    std::string name;
+    if (ReadSet(e, name, error)) SessionFields::Set(gm, name, e["value"]);
+  }
+  if (!error.empty()) spdlog::warn("input script: {} event at {:.3f} s: {}", event.object, event.time, error);
+}
+
+CellBox* SessionCommands::PlaceCube(GameManager& gm, int value, const glm::vec3& pos, const glm::vec3& euler) {
+  eng::GameObject* pool = gm.shootPool.Get();
+  if (!pool) return nullptr;
+  CellBox* box = gm.MakeCube(value, pool->transform());
+  if (!box) return nullptr;
+  eng::Transform& t = box->transform();
+  t.SetLocalScale(gm.DealSize(value));
+  t.SetLocalPosition(pos);
+  t.SetLocalEulerAngles(euler);
+  box->newbone = false;
+  box->canCheck = true;
+  box->canover = true;
+  gm.allCellBoxList.emplace_back(box);
+  return box;
+}
+
+}  // namespace game
