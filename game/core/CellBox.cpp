@@ -85,6 +85,7 @@ void CellBox::OnTriggerEnter(eng::Collider& other) {
   GameManager* gm = GameManager::instance;
   eng::GameObject& o = other.gameObject();
   if (o.CompareTag("Ice")) {
+    // subsystem hook: Obstacle
     Obstacle* ice = o.GetComponent<Obstacle>();
     if (ice && ice->rule().touch == Obstacle::Touch::FirstContact) TakeHit(*ice);
     else if (gm) gm->DoSmallDestroy(gameObject(), 0.2f);
@@ -150,6 +151,7 @@ void CellBox::OnTriggerStay(eng::Collider& other) {
   if (!canCheck) return;
 
   // One lookup for every kind of obstacle; a cube is never one.
+  // subsystem hook: Obstacle
   const bool sameValue = TagIsValue(o.tag(), id);
   CellBox* cube = sameValue ? o.GetComponent<CellBox>() : nullptr;
   Obstacle* obstacle = cube ? nullptr : o.GetComponent<Obstacle>();

@@ -8,7 +8,8 @@
 // value rules (GameManagerCube.cpp), the launcher (GameManagerLauncher.cpp), the next cube and the value
 // pools (GameManagerPools.cpp), scoring (GameManagerScore.cpp) and the board clears (GameManagerClear.cpp).
 // Those files do not grow for later subsystems: a subsystem is a component in its own folder that takes
-// part through `hooks` (SessionPart.h); the places the controller calls it are marked "subsystem hook:".
+// part through `hooks` (SessionPart.h); each place the controller calls the parts is marked with a comment
+// naming the hook (docs/architecture.md, "How the core calls a subsystem").
 #pragma once
 
 #include "engine/physics/RaycastHit.h"

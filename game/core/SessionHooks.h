@@ -5,8 +5,7 @@
 //     // in the scene builder, next to the controller's other references:
 //     gm.hooks.Add(levelWork);          // levelWork: a component that derives from SessionPart
 //
-//     // in the controller, at the place the hook belongs:
-//     // subsystem hook: ModeStep
+//     // in the controller, at the place the hook belongs, under the marking comment:
 //     hooks.ModeStep(*this);
 #pragma once
 

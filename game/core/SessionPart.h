@@ -2,8 +2,8 @@
 // model and its fixed order of work; the later subsystems (level work, props, the opening skills, the
 // projectile volley, game over, auto-aim, the matches) are components in their own folders that also
 // derive from SessionPart, are added to the controller's hooks by the scene (GameManager::hooks.Add), and
-// override only the hooks they need. The controller calls them at fixed places; every such place carries
-// the comment "subsystem hook:" with the hook's name, so `git grep "subsystem hook:"` lists them all.
+// override only the hooks they need. The controller calls them at fixed places; every such place carries a
+// comment naming the hook, so one `git grep` lists them all (docs/architecture.md).
 //
 // Parts are called in the order they were added. A hook that returns bool is a claim: the first part that
 // returns true handles it and the rest are not asked. A part reads and writes the controller's fields by

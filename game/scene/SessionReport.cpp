@@ -112,6 +112,7 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
   r["log"] = LogOf(gm.sessionLog);
   r["audio"] = AudioOf(AudioManager::instance);
   // The sections of the later subsystems, each under its own name.
+  // subsystem hook: Report
   gm.hooks.Report(gm, r);
 
   nlohmann::json texts = nlohmann::json::object();
