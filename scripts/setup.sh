@@ -15,7 +15,19 @@ PACKAGES=(
   libboost1.81-dev libssl-dev libcurl4-openssl-dev ca-certificates
   # tests, benchmarks, fuzzing, screenshots
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth sqlite3
+  # a decimal-comma locale (generated below) for the tests that prove the match texts ignore the locale
+  locales
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# Generates de_DE.UTF-8 when it is missing (its definition comes with the locales package).
+ensure_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then return; fi
+  echo "setup: generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -26,13 +38,13 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#PACKAGES[@]} packages are installed"
+  ensure_locale
   exit 0
 fi
 
 echo "setup: installing ${#missing[@]} missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locale
 echo "setup: done"

@@ -1,0 +1,26 @@
+#include "game/net/OnlyId.h"
+
+namespace game {
+
+namespace {
+
+int CharIndex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
+  return -1;
+}
+
+}  // namespace
+
+int OnlyIdIndex(std::string_view id) {
+  if (id.size() != static_cast<std::size_t>(kOnlyIdLength)) return -1;
+  int index = 0;
+  for (char c : id) {
+    const int d = CharIndex(c);
+    if (d < 0) return -1;
+    index = index * 36 + d;
+  }
+  return index;
+}
+
+}  // namespace game
