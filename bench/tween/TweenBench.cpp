@@ -1,29 +1,12 @@
 // Cost of one frame of the tween engine with many tweens running, and of making and finishing tweens.
 // The "allocs/frame" counter counts heap allocations during the advance (it should read 0 once warm).
+#include "bench/AllocationCounter.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The counting operators below pair malloc with free themselves; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -34,13 +17,13 @@ void AdvanceFrames(benchmark::State& state, eng::World& world, eng::TweenSystem&
     world.clock().BeginFrame(kFrame);
     sys.OnLateFrame(world);
   }
-  const long before = gAllocations.load();
+  const long before = bench::allocations.load();
   for (auto _ : state) {
     world.clock().BeginFrame(kFrame);
     sys.OnLateFrame(world);
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(sys.ActiveCount());
 }
 
