@@ -4,10 +4,10 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/app/SoundBank.h"
 #include "game/core/GameManager.h"
-#include "game/core/TextLabel.h"
 #include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
 
@@ -48,7 +48,7 @@ void AudioManager::OnSceneLoaded() {
     Prefs::SetInt(keys::music, 1);
     background.SetMute(false);
     others.SetMute(false);
-    if (TextLabel* t = audioText.Get()) t->SetText(kMusicOn);
+    if (eng::Text* t = audioText.Get()) t->SetText(kMusicOn);
   }
   InitMusicAndSound();
   SetHapticLabel();
@@ -116,11 +116,11 @@ void AudioManager::InitMusicAndSound() {
   const bool on = Prefs::GetInt(keys::music) == 1;
   background.SetMute(!on);
   others.SetMute(!on);
-  if (TextLabel* t = audioText.Get()) t->SetText(on ? kMusicOn : kMusicOff);
+  if (eng::Text* t = audioText.Get()) t->SetText(on ? kMusicOn : kMusicOff);
 }
 
 void AudioManager::SetHapticLabel() {
-  if (TextLabel* t = hapticText.Get()) t->SetText(Prefs::GetInt(keys::haptic) == 1 ? kHapticOn : kHapticOff);
+  if (eng::Text* t = hapticText.Get()) t->SetText(Prefs::GetInt(keys::haptic) == 1 ? kHapticOn : kHapticOff);
 }
 
 }  // namespace game

@@ -20,12 +20,11 @@
 #include <vector>
 
 namespace eng {
+class Text;
 class UiImage;
-}
+}  // namespace eng
 
 namespace game {
-
-class TextLabel;
 
 class AudioManager : public eng::ProcessInstance<AudioManager> {
  public:
@@ -52,7 +51,7 @@ class AudioManager : public eng::ProcessInstance<AudioManager> {
   int currentindex = -1;    // last merge note of the combo; -1 once the window has closed
   bool continuousTime = false;
   eng::Ref<eng::UiImage> fillimg;  // combo timer bar
-  eng::Ref<TextLabel> audioText, hapticText;
+  eng::Ref<eng::Text> audioText, hapticText;
 
   void Awake() override;
   void OnDestroy() override;

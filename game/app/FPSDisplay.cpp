@@ -1,6 +1,7 @@
 #include "game/app/FPSDisplay.h"
 
 #include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
@@ -14,7 +15,7 @@ void FPSDisplay::Sample(float unscaledDt) {
   labelTimer_ += unscaledDt;
   if (labelTimer_ >= 0.3f) {
     labelTimer_ = 0.0f;
-    if (TextLabel* t = label.Get()) {
+    if (eng::Text* t = label.Get()) {
       const float shown = std::min(fps(), 60.0f);
       t->SetText(fmt::format("{0} FPS", static_cast<int>(std::lround(shown))));
     }

@@ -4,13 +4,16 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
-#include "game/core/TextLabel.h"
+
+namespace eng {
+class Text;
+}
 
 namespace game {
 
 class FPSDisplay : public eng::Component {
  public:
-  eng::Ref<TextLabel> label;  // optional
+  eng::Ref<eng::Text> label;  // optional
 
   // Smoothed frame time and the rate it gives.
   float smoothedFrameTime() const { return s_; }

@@ -4,9 +4,9 @@
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiAnimator.h"
 #include "game/app/Device.h"
-#include "game/core/TextLabel.h"
 
 #include <fmt/format.h>
 
@@ -35,12 +35,12 @@ float FloatValue::GetSize(int value) {
 }
 
 void FloatValue::SetValue(float value, float add) {
-  if (TextLabel* t = valueText.Get()) t->SetText(fmt::format("+{0:.1f}<size=92> +{1:.1f}</size>", value, add));
+  if (eng::Text* t = valueText.Get()) t->SetText(fmt::format("+{0:.1f}<size=92> +{1:.1f}</size>", value, add));
   Show(static_cast<int>(value));
 }
 
 void FloatValue::SetValue(int value) {
-  if (TextLabel* t = valueText.Get()) t->SetText(fmt::format("+{0}", value));
+  if (eng::Text* t = valueText.Get()) t->SetText(fmt::format("+{0}", value));
   Show(value);
 }
 
@@ -52,7 +52,7 @@ void FloatValue::Show(int value) {
 }
 
 void FloatValue::DoBigSize(int value) {
-  TextLabel* t = valueText.Get();
+  eng::Text* t = valueText.Get();
   eng::Transform& target = t ? t->transform() : transform();
   eng::tween::Scale(target, GetSize(value) * 1.2f * sizer, 0.4f);
 }

@@ -13,16 +13,16 @@
 #include <vector>
 
 namespace eng {
+class Text;
 class UiAnimator;
-}
+}  // namespace eng
 
 namespace game {
 
-class TextLabel;
 
 class FloatValue : public eng::Component {
  public:
-  eng::Ref<TextLabel> valueText;
+  eng::Ref<eng::Text> valueText;
   float lifeTime = 1.0f;
   std::vector<glm::vec4> colors;  // kept with the template; not read
   eng::Ref<eng::UiAnimator> anim;

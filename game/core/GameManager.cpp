@@ -3,8 +3,10 @@
 #include "game/core/GameManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
 #include "game/app/AdFunctionScript.h"
 #include "game/app/Device.h"
 #include "game/app/EffectManager.h"
@@ -13,8 +15,6 @@
 #include "game/app/WhichIsBatter.h"
 #include "game/core/CellBox.h"
 #include "game/core/Look.h"
-#include "game/core/PlayCamera.h"
-#include "game/core/TextLabel.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/level/LevelData.h"
@@ -199,7 +199,7 @@ void GameManager::Update() {
   }
 
   if (startwater) {
-    if (PlayCamera* c = cam.Get()) {
+    if (eng::Camera* c = cam.Get()) {
       c->orthographicSize = glm::mix(c->orthographicSize, static_cast<float>(waterCamSize), 2.0f * dt);
     }
   } else {
@@ -218,7 +218,7 @@ void GameManager::Update() {
 }
 
 void GameManager::UpdateCamera() {
-  PlayCamera* c = cam.Get();
+  eng::Camera* c = cam.Get();
   if (!c) return;
   float height = 39.9f;
   float target = camsizef;
@@ -407,8 +407,8 @@ void GameManager::DealFullOver() {
 
 // ---- small helpers ----
 
-void GameManager::SetTextOf(const eng::Ref<TextLabel>& label, std::string text) {
-  if (TextLabel* t = label.Get()) t->SetText(std::move(text));
+void GameManager::SetTextOf(const eng::Ref<eng::Text>& label, std::string text) {
+  if (eng::Text* t = label.Get()) t->SetText(std::move(text));
 }
 
 void GameManager::SetActiveOf(const eng::ObjectRef& object, bool on) {

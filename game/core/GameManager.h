@@ -26,15 +26,15 @@
 #include <vector>
 
 namespace eng {
+class Camera;
 class Rigidbody;
+class Text;
 class Transform;
 }  // namespace eng
 
 namespace game {
 
 class CellBox;
-class TextLabel;
-class PlayCamera;
 class Look;
 class ModeManager;
 class UIManager;
@@ -129,18 +129,18 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   eng::ObjectRef nextPosition;
   eng::ObjectRef oneSceneInitPos, firePointSame, shootPoolSame, netCellTransform;
   eng::ObjectRef AimContenct;
-  eng::Ref<TextLabel> levelEndText, btnsSHowText;
-  eng::Ref<TextLabel> addBeiSourceText, lianxuText;
-  eng::Ref<TextLabel> lianxiaoJText, gameOverSText, gameOverShootCountText;
-  eng::Ref<TextLabel> currentSourceText, bestSourceText;
-  eng::Ref<TextLabel> currentSelfSourceText, currentEnemySourceText, whoIsBetterText, daoJishiText, winTextTip,
+  eng::Ref<eng::Text> levelEndText, btnsSHowText;
+  eng::Ref<eng::Text> addBeiSourceText, lianxuText;
+  eng::Ref<eng::Text> lianxiaoJText, gameOverSText, gameOverShootCountText;
+  eng::Ref<eng::Text> currentSourceText, bestSourceText;
+  eng::Ref<eng::Text> currentSelfSourceText, currentEnemySourceText, whoIsBetterText, daoJishiText, winTextTip,
       loseTextTip, winTextSource, loseTextSource, pingTextSource;
-  eng::Ref<TextLabel> buttomText;
-  eng::Ref<TextLabel> whosTurnText, levelAimText;
-  eng::Ref<TextLabel> levelText, stepText, levelStepGoldText, levelGoldText, levelAllGoldText;
-  eng::Ref<TextLabel> goldText, goldTextInLevel;
-  eng::Ref<PlayCamera> cam;
-  eng::Ref<TextLabel> shootCountText;
+  eng::Ref<eng::Text> buttomText;
+  eng::Ref<eng::Text> whosTurnText, levelAimText;
+  eng::Ref<eng::Text> levelText, stepText, levelStepGoldText, levelGoldText, levelAllGoldText;
+  eng::Ref<eng::Text> goldText, goldTextInLevel;
+  eng::Ref<eng::Camera> cam;
+  eng::Ref<eng::Text> shootCountText;
 
   // ---- flags ----
   bool maybeFull = false;
@@ -352,7 +352,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void OnPress(const glm::vec3& pos);
   void OnRelease();
   void ShowAimLine(bool on);
-  void SetTextOf(const eng::Ref<TextLabel>& label, std::string text);
+  void SetTextOf(const eng::Ref<eng::Text>& label, std::string text);
   void SetActiveOf(const eng::ObjectRef& object, bool on);
   void DestroyChildren(const eng::ObjectRef& parent);
   void UpdateCamera();

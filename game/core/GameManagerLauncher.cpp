@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
 #include "game/core/CellBox.h"
-#include "game/core/TextLabel.h"
 
 #include <fmt/format.h>
 

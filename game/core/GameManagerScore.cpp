@@ -7,15 +7,13 @@
 // the one before it came less than a window earlier.
 #include "game/core/GameManager.h"
 
-#include "engine/render/CameraMath.h"
-#include "engine/render/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/app/AudioManager.h"
 #include "game/core/FloatValue.h"
-#include "game/core/PlayCamera.h"
-#include "game/core/TextLabel.h"
 #include "game/meta/Keys.h"
 #include "game/meta/MapManager.h"
 #include "game/meta/Prefs.h"
@@ -116,14 +114,7 @@ void GameManager::ShowFloatValue(int value, eng::Transform& cube) {
   if (!copy) return;
 
   glm::vec3 screen(0.0f);
-  if (const PlayCamera* c = cam.Get()) {
-    eng::CameraParams params;
-    params.orthographic = true;
-    params.orthographicSize = c->orthographicSize;
-    params.position = c->transform().position();
-    params.rotation = c->transform().rotation();
-    screen = eng::CameraMath::WorldToScreen(params, glm::vec2(eng::Screen::Size()), cube.position());
-  }
+  if (const eng::Camera* c = cam.Get()) screen = c->WorldToScreenPoint(cube.position());
   copy->transform().SetPosition(glm::vec3(screen.x, screen.y + 30.0f, 0.0f));
 
   FloatValue* fv = copy->GetComponentInChildren<FloatValue>();

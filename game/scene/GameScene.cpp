@@ -4,27 +4,27 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiFactory.h"
 #include "game/app/AdFunctionScript.h"
 #include "game/app/AudioManager.h"
 #include "game/app/DesSelf.h"
 #include "game/app/Device.h"
 #include "game/app/EffectManager.h"
-#include "game/app/FPSDisplay.h"
 #include "game/app/ModeManager.h"
 #include "game/app/UIManager.h"
 #include "game/app/WhichIsBatter.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/Look.h"
-#include "game/core/PlayCamera.h"
-#include "game/core/TextLabel.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
+#include "game/scene/HudLayout.h"
 #include "game/scene/LoadOrder.h"
 
 #include <algorithm>
@@ -52,13 +52,6 @@ GameObject& MakeSolid(World& w, const char* name, Transform* parent, glm::vec3 c
   box.SetMaterial(material);
   if (look) o.AddComponent<Look>().material = look;
   return o;
-}
-
-eng::Ref<TextLabel> MakeText(World& w, const char* name, Transform* canvas, const char* text = "") {
-  GameObject& o = MakeObject(w, name, canvas);
-  auto& t = o.AddComponent<TextLabel>();
-  t.text = text;
-  return eng::Ref<TextLabel>(&t);
 }
 
 GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const char* quality, bool wobble) {
@@ -141,7 +134,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   device.screenWidth = s.screenWidth;
   device.screenHeight = s.screenHeight;
   auto& mode = MakeObject(w, "ModeManager", nullptr).AddComponent<ModeManager>();
-  MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
+  auto& audio = MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
   MakeObject(w, "AdManager", nullptr).AddComponent<AdFunctionScript>();
   MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
   MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>();
@@ -198,33 +191,13 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   GameObject& camObject = MakeObject(w, "Main Camera", nullptr, {0.0f, s.camera.height, s.camera.z});
   camObject.SetTag("MainCamera");
   camObject.transform().SetLocalEulerAngles({s.camera.pitch, 180.0f, 0.0f});
-  auto& cam = camObject.AddComponent<PlayCamera>();
+  auto& cam = camObject.AddComponent<eng::Camera>();
+  cam.orthographic = true;
   cam.orthographicSize = s.camera.size;
 
-  // HUD lines.
-  GameObject& canvas = MakeObject(w, "Canvas", nullptr);
+  // The UI: one canvas for the HUD and every panel.
+  GameObject& canvas = eng::ui::CreateCanvas(w, "Canvas");
   canvas.SetTag("UIRoot");
-  Transform* c = &canvas.transform();
-  gm.buttomText = MakeText(w, "buttomText", c);
-  gm.shootCountText = MakeText(w, "shootCountText", c);
-  gm.currentSourceText = MakeText(w, "currentSourceText", c);
-  gm.bestSourceText = MakeText(w, "bestSourceText", c);
-  gm.currentSelfSourceText = MakeText(w, "currentSelfSourceText", c);
-  gm.btnsSHowText = MakeText(w, "btnsSHowText", c);
-  gm.goldText = MakeText(w, "goldText", c);
-  gm.goldTextInLevel = MakeText(w, "goldTextInLevel", c);
-  gm.levelText = MakeText(w, "levelText", c);
-  gm.stepText = MakeText(w, "stepText", c);
-  GameObject& tipText = MakeObject(w, "tipTextButtom", c);
-  GameObject& quitBtn = MakeObject(w, "quitBtn", c);
-  quitBtn.SetActive(false);
-  GameObject& nextText = MakeObject(w, "nextTextObj", c);
-  nextText.AddComponent<TextLabel>().text = "下一个";
-  GameObject& lianxu = MakeObject(w, "lianxuObj", c);
-  lianxu.SetActive(false);
-  GameObject& fpsObject = MakeObject(w, "FPS", c);
-  auto& fps = fpsObject.AddComponent<FPSDisplay>();
-  fps.label = eng::Ref<TextLabel>(&fpsObject.AddComponent<TextLabel>());
 
   // Wire the controller.
   const auto& g = s.session;
@@ -247,7 +220,6 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.modeManager = eng::Ref<ModeManager>(&mode);
   gm.uIManager = eng::Ref<UIManager>(&ui);
   gm.propManager = eng::Ref<PropManager>(&props);
-  gm.fPS = eng::Ref<FPSDisplay>(&fps);
   gm.shopManager = eng::Ref<ShopManager>(&shop);
   gm.highLightTarget = eng::Ref<HighLightTarget>(&tip);
 
@@ -265,14 +237,11 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.effectPool = effectPool.ref();
   gm.floatValueTransform = floatValues.ref();
   gm.nextPosition = nextPosition.ref();
-  gm.tipTextButtom = tipText.ref();
-  gm.quitBtn = quitBtn.ref();
-  gm.nextTextObj = nextText.ref();
-  gm.lianxuObj = lianxu.ref();
-  gm.cam = eng::Ref<PlayCamera>(&cam);
+  gm.cam = eng::Ref<eng::Camera>(&cam);
   gm.poolMat = eng::Ref<Look>(&poolLook);
   gm.flashRedLine = red.ref();
   gm.inGame = false;  // the menu starts sessions
+  HudLayout::Build(w, canvas, gm, &audio);
 
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();

@@ -1,7 +1,8 @@
 // Builds the one scene of the game into a world, as an editor would hold it: the lane (floor "Ground", side
 // and end walls, the red-line trigger "red"), the launcher pivot and holder, the pools of cubes and effects,
-// the next-cube holder, the play camera, the aim guide, the HUD lines, the launch-pool decoration, the
-// managers, and the templates (numbered cube at four quality levels, preview, effects).
+// the next-cube holder, the play camera, the aim guide, the UI canvas with the HUD (HudLayout), the
+// launch-pool decoration, the managers, and the templates (numbered cube at four quality levels, preview,
+// effects).
 //
 //     eng::World world({.seed = 7});
 //     game::Prefs::Bind(store.get());

@@ -8,7 +8,6 @@
 #include "game/meta/MapManager.h"
 #include "game/meta/SaveManager.h"
 #include "game/meta/ShopManager.h"
-#include "game/scene/HudTexts.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ void LoadOrder::Build(eng::World& w, GameManager& gm) {
 
   AudioManager* audio = nullptr;
   if (eng::GameObject* o = w.Find("AudioManager")) audio = o->GetComponent<AudioManager>();
-  HudTexts::Build(w, gm, audio);
 
   save.OnSceneLoaded();
   if (Device::instance) Device::instance->OnSceneLoaded();

@@ -9,8 +9,8 @@
 //   then the controller's own load step (GameManager::OnSceneLoaded), which finds "inlevel" = 1 and so does
 //   not drop a new player into level mode.
 //
-// Build adds the SaveManager and MapManager, the HUD texts (HudTexts), and runs steps 1 to 5; the scene
-// builder calls it once everything else is wired, just before the controller's load step.
+// Build adds the SaveManager and MapManager and runs steps 1 to 5; the scene builder calls it once
+// everything else (the HUD included) is wired, just before the controller's load step.
 #pragma once
 
 namespace eng {

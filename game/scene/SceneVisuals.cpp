@@ -11,8 +11,6 @@
 #include "game/content/ContentLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/core/Look.h"
-#include "game/core/PlayCamera.h"
-#include "game/core/TextLabel.h"
 #include "game/scene/GameScene.h"
 
 #include <algorithm>
@@ -23,26 +21,6 @@
 namespace game {
 
 namespace {
-
-// Rich-text tags are for the UI layer; the HUD lines drawn here show the plain text in the tag's colour.
-std::string PlainText(const std::string& rich, glm::vec4* colour) {
-  std::string out;
-  for (std::size_t i = 0; i < rich.size();) {
-    if (rich[i] == '<') {
-      const std::size_t end = rich.find('>', i);
-      if (end == std::string::npos) break;
-      const std::string tag = rich.substr(i + 1, end - i - 1);
-      if (colour && tag.rfind("color=#", 0) == 0 && tag.size() >= 13) {
-        const auto hex = [&](std::size_t at) { return std::stoi(tag.substr(at, 2), nullptr, 16) / 255.0f; };
-        *colour = {hex(7), hex(9), hex(11), 1.0f};
-      }
-      i = end + 1;
-      continue;
-    }
-    out.push_back(rich[i++]);
-  }
-  return out;
-}
 
 eng::CubeQuality QualityOf(const std::string& material) {
   if (material == "Cube_Mid") return eng::CubeQuality::Mid;
@@ -60,9 +38,7 @@ struct SceneVisuals::State {
   std::map<eng::CubeQuality, eng::MeshPtr> cubeMeshes;
   eng::MaterialPtr poolMaterial;
   eng::Ref<eng::MeshRenderer> poolRenderer;
-  eng::Ref<eng::Camera> camera;
   std::unordered_map<std::uint64_t, std::string> shownTexture;  // by object id
-  int overlay = -1;
 
   State(eng::Renderer& r, ContentLibrary& c, GameManager& g) : renderer(r), content(c), gm(g) {}
 
@@ -173,51 +149,15 @@ SceneVisuals::SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLi
     mr.castShadows = false;
   }
 
-  if (PlayCamera* play = gm.cam.Get()) {
-    auto& cam = play->gameObject().AddComponent<eng::Camera>();
-    cam.orthographic = true;
-    cam.orthographicSize = play->orthographicSize;
-    cam.nearClipPlane = 0.3f;
-    cam.farClipPlane = 300.0f;
-    cam.backgroundColor = {0.74f, 0.80f, 0.98f, 1.0f};
-    cam.skyTopColor = {0.55f, 0.72f, 1.0f, 1.0f};
-    s_->camera = eng::Ref<eng::Camera>(&cam);
+  if (eng::Camera* cam = gm.cam.Get()) {
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 300.0f;
+    cam->backgroundColor = {0.74f, 0.80f, 0.98f, 1.0f};
+    cam->skyTopColor = {0.55f, 0.72f, 1.0f, 1.0f};
   }
-
-  State* st = s_.get();
-  s_->overlay = renderer.AddOverlay([st](eng::SpriteBatch& b, glm::ivec2 screen) {
-    const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
-    const float k = w / 540.0f;
-    eng::GlyphAtlas& atlas = st->renderer.Glyphs();
-    auto line = [&](const eng::Ref<TextLabel>& label, glm::vec2 at, float size, glm::vec4 colour) {
-      const TextLabel* t = label.Get();
-      if (!t || !t->gameObject().activeInHierarchy() || t->text.empty()) return;
-      const std::string plain = PlainText(t->text, &colour);
-      b.DrawText(atlas, plain, at + glm::vec2(0, -3.0f * k), size * k, {0.16f, 0.12f, 0.42f, 0.35f},
-                 eng::TextAlign::Center);
-      b.DrawText(atlas, plain, at, size * k, colour, eng::TextAlign::Center);
-    };
-    const GameManager& g = st->gm;
-    line(g.shootCountText, {w * 0.5f, h - 140.0f * k}, 18.0f, {0.30f, 0.22f, 0.62f, 0.9f});
-    line(g.buttomText, {w * 0.5f, 40.0f * k}, 24.0f, {0.42f, 0.3f, 0.45f, 1});
-    // The label over the next-cube preview, where the camera sees the preview.
-    const eng::GameObject* next = g.nextTextObj.Get();
-    const eng::GameObject* holder = g.nextPosition.Get();
-    const eng::Camera* cam = st->camera.Get();
-    if (next && holder && cam && next->activeInHierarchy()) {
-      if (const TextLabel* t = next->GetComponent<TextLabel>(); t && !t->text.empty()) {
-        const glm::vec3 p = cam->WorldToScreenPoint(holder->transform().position() + glm::vec3(0.0f, 2.2f, 0.0f));
-        const glm::vec2 picture = cam->PixelSize();
-        const glm::vec2 at(p.x * w / std::max(picture.x, 1.0f), p.y * h / std::max(picture.y, 1.0f));
-        b.DrawText(atlas, t->text, at, 18.0f * k, {0.30f, 0.22f, 0.62f, 0.95f}, eng::TextAlign::Center);
-      }
-    }
-  });
 }
 
-SceneVisuals::~SceneVisuals() {
-  if (s_->overlay >= 0) s_->renderer.RemoveOverlay(s_->overlay);
-}
+SceneVisuals::~SceneVisuals() = default;
 
 void SceneVisuals::OnLateFrame(eng::World& /*world*/) {
   State& s = *s_;
@@ -233,9 +173,6 @@ void SceneVisuals::OnLateFrame(eng::World& /*world*/) {
     pool->material().colour = m == "PoolHigh"  ? glm::vec4(0.95f, 0.62f, 0.22f, 1.0f)
                               : m == "PoolMid" ? glm::vec4(0.35f, 0.70f, 0.95f, 1.0f)
                                                : glm::vec4(0.42f, 0.38f, 0.62f, 1.0f);
-  }
-  if (eng::Camera* cam = s.camera.Get()) {
-    if (const PlayCamera* play = gm.cam.Get()) cam->orthographicSize = play->orthographicSize;
   }
   // Forget textures of objects that are gone, now and then.
   if (s.shownTexture.size() > 512) s.shownTexture.clear();

@@ -1,14 +1,15 @@
 #include "game/scene/SessionReport.h"
 
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/app/AudioManager.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
-#include "game/core/PlayCamera.h"
 #include "game/core/SessionFields.h"
-#include "game/core/TextLabel.h"
 #include "game/core/Wobble.h"
 
 namespace game {
@@ -84,7 +85,7 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
   nlohmann::json session = nlohmann::json::object();
   SessionFields::Report(gm, session);
   r["session"] = std::move(session);
-  if (const PlayCamera* cam = gm.cam.Get()) r["session"]["cameraSize"] = cam->orthographicSize;
+  if (const eng::Camera* cam = gm.cam.Get()) r["session"]["cameraSize"] = cam->orthographicSize;
 
   nlohmann::json keys = nlohmann::json::object();
   if (store) {
@@ -115,11 +116,9 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
   // subsystem hook: Report
   gm.hooks.Report(gm, r);
 
+  // What the canvases show, markup included, by object name.
   nlohmann::json texts = nlohmann::json::object();
-  for (eng::GameObject* o : world.AllObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (const TextLabel* t = o->GetComponent<TextLabel>(); t && !t->text.empty()) texts[o->name()] = t->text;
-  }
+  for (const eng::Text* t : eng::UiSystem::Of(world).VisibleTexts()) texts[t->gameObject().name()] = t->text;
   r["texts"] = texts;
   return r;
 }

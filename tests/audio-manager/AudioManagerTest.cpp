@@ -14,7 +14,6 @@
 #include "game/app/Device.h"
 #include "game/app/ModeManager.h"
 #include "game/app/StepSounds.h"
-#include "game/core/TextLabel.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Euler.h"
 #include "engine/runtime/GameObject.h"
-#include "game/core/TextLabel.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>

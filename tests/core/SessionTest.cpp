@@ -2,12 +2,12 @@
 // template quality by frame rate, camera sizing, restart and leaving, and the first-run keys.
 #include "GameFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/app/Device.h"
 #include "game/app/FPSDisplay.h"
 #include "game/core/Look.h"
-#include "game/core/PlayCamera.h"
-#include "game/core/TextLabel.h"
 #include "game/core/Wobble.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
@@ -163,7 +163,7 @@ TEST(Session, CameraTargetByLargestValueAndScreenClass) {
   Device::instance->screenHeight = 2340;
   GameScene::StartEndless(gm);
   gm.SetCamSize(9000);
-  PlayCamera* cam = gm.cam.Get();
+  eng::Camera* cam = gm.cam.Get();
   ASSERT_TRUE(g.StepUntil([&] { return !gm.changecam; }, 10.0f));
   EXPECT_NEAR(cam->orthographicSize, 27.0f, 0.1f);
   EXPECT_FLOAT_EQ(cam->transform().localPosition().y, 39.9f);

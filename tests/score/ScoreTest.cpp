@@ -4,10 +4,10 @@
 #include "GameFixture.h"
 
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/app/AudioManager.h"
 #include "game/app/Device.h"
 #include "game/core/FloatValue.h"
-#include "game/core/TextLabel.h"
 #include "game/meta/MapManager.h"
 #include "game/scene/GameScene.h"
 
@@ -42,7 +42,7 @@ class ScoreFixture : public ::testing::Test {
   }
 
   GameManager& gm() { return g->gm(); }
-  std::string Text(const eng::Ref<TextLabel>& t) { return t.Get() ? t.Get()->text : "<none>"; }
+  std::string Text(const eng::Ref<eng::Text>& t) { return t.Get() ? t.Get()->text : "<none>"; }
 
   std::unique_ptr<GameFixture> g;
   int n_ = 0;
