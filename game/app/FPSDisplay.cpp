@@ -11,7 +11,9 @@
 namespace game {
 
 void FPSDisplay::Sample(float unscaledDt) {
+  if (!(unscaledDt > 0.0f)) return;  // a frame that took no time (or a bad clock) measures nothing
   s_ += (unscaledDt - s_) * 0.1f;
+  measured_ = true;
   labelTimer_ += unscaledDt;
   if (labelTimer_ >= 0.3f) {
     labelTimer_ = 0.0f;

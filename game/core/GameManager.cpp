@@ -252,7 +252,9 @@ void GameManager::AutoCellBox() {
   checkFPSTimer -= time().deltaTime;
   if (checkFPSTimer > 0.0f) return;
   checkFPSTimer = 0.5f;
-  if (const FPSDisplay* meter = fPS.Get()) lowerFPS = std::min(lowerFPS, meter->fps());
+  // A meter that has not measured a frame yet has no rate; its 0 is not a slow device.
+  const FPSDisplay* meter = fPS.Get();
+  if (meter && meter->measured()) lowerFPS = std::min(lowerFPS, meter->fps());
   cellBoxPrefab = TemplateFor(QualityFor(lowerFPS));
 }
 
