@@ -3,23 +3,20 @@
 //
 //   cubeshot --headless --mode endless --seconds 60 --seed 7 --script shots.json --report json
 #include "engine/input/InputScript.h"
-#include "engine/render/FramePacer.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
-#include "game/app/AudioManager.h"
-#include "game/content/ContentLibrary.h"
-#include "game/scene/SceneVisuals.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/app/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionCommands.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SceneGraphics.h"
 #include "game/scene/SceneSettings.h"
 #include "game/scene/SessionReport.h"
 
@@ -87,64 +84,53 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// Plays in a window until it is closed (or --seconds pass).
-int RunWindow(const Options& o, eng::World& world, game::GameManager& gm, const game::SceneSettings& settings) {
-  eng::ContextOptions options;
+// The window or offscreen picture, made before the world and gone after it. Null (with the message
+// printed) when it cannot be made.
+std::unique_ptr<game::SceneGraphics> OpenGraphics(const Options& o, const game::SceneSettings& settings) {
+  game::SceneGraphics::Options options;
   options.width = o.width;
   options.height = o.height;
-  options.title = "cubeshot";
   options.offscreen = !o.screenshot.empty();
+  options.screenWidth = settings.screenWidth;
+  options.fontPath = kFont;
   if (!options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    return Fail("no display to open a window on; use --headless, or --screenshot FILE for a picture");
+    Fail("no display to open a window on; use --headless, or --screenshot FILE for a picture");
+    return nullptr;
   }
   std::string error;
-  std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
-  if (!context) return Fail("cannot open a window: " + error);
-  eng::RendererOptions rendererOptions;
-  rendererOptions.font.path = kFont;
-  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(*context, rendererOptions, &error);
-  if (!renderer) return Fail(error);
-  std::unique_ptr<game::ContentLibrary> content;
-  try {
-    content = std::make_unique<game::ContentLibrary>();
-  } catch (const std::exception& e) {
-    return Fail(e.what());
-  }
-  world.AddSystem<game::SceneVisuals>(world, *renderer, *content, gm, settings);
-  world.AddSystem<eng::RenderSystem>(*renderer);
+  auto graphics = game::SceneGraphics::Create(options, &error);
+  if (!graphics) Fail(error);
+  return graphics;
+}
 
+// Plays in a window until it is closed (or --seconds pass), or takes the picture of --screenshot.
+int RunWindow(const Options& o, eng::World& world, game::SceneGraphics& graphics) {
+  std::string error;
   if (!o.screenshot.empty()) {
     // Fixed 1/64 s frames up to the asked time, as in a headless run: the same picture every time.
-    while (world.clock().unscaledTime + 1e-9 < o.at) world.Step(eng::World::kHeadlessFrameTime);
-    const bool saved = renderer->SaveScreenshot(o.screenshot, &error);
-    world.Destroy(gm.gameObject());
-    world.Step(eng::World::kHeadlessFrameTime);
-    if (!saved) return Fail(error);
+    if (!graphics.TakePicture(world, o.at, o.screenshot, &error)) return Fail(error);
     return 0;
   }
-
   auto& input = eng::InputSystem::Of(world);
   // Fingers come as touches; the first one is also the mouse, as on a phone.
   input.SetMirrorTouchAsMouse(true);
-  const glm::ivec2 screen(settings.screenWidth, settings.screenHeight);
   eng::FramePacer pacer;
   bool running = true;
   while (running) {
-    running = context->PumpEvents([&](const SDL_Event& e) {
+    running = graphics.context().PumpEvents([&](const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
         running = false;
         return;
       }
-      // The pointer is scaled to the virtual screen, so that a drag feels the same in a small window as on
-      // a phone.
-      eng::SdlInput::Forward(input, e, eng::SdlInput::Mapping::OfWindow(context->Window(), screen));
+      // The pointer is scaled to the game's screen (the virtual screen's width, the window's shape), so
+      // that a drag feels the same in a small window as on a phone and presses land on what is drawn.
+      const auto mapping = eng::SdlInput::Mapping::OfWindow(graphics.context().Window(), eng::Screen::Size());
+      eng::SdlInput::Forward(input, e, mapping);
     });
     const float dt = pacer.Wait(world.clock().targetFrameRate);
     world.Step(dt);
     if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
   }
-  // Renderers and textures belong to this context: take them away before it goes.
-  world.Destroy(gm.gameObject());
   return 0;
 }
 
@@ -213,11 +199,21 @@ int main(int argc, char** argv) {
   }
   game::Prefs::Bind(store.get());
 
+  // A window or picture is made first: the world's visuals point at its renderer until the world goes.
+  std::unique_ptr<game::SceneGraphics> graphics;
+  if (!o.headless) {
+    graphics = OpenGraphics(o, *settings);
+    if (!graphics) return 2;
+  }
+
   int exitCode = 0;
   {
     eng::World world(eng::WorldOptions{.seed = o.seed, .headless = o.headless});
-    eng::Screen::SetSize({settings->screenWidth, settings->screenHeight});
+    // The scene is laid out for the screen it is shown on: the virtual screen, or the window's shape.
+    const glm::ivec2 virtualScreen(settings->screenWidth, settings->screenHeight);
+    eng::Screen::SetSize(graphics ? graphics->ScreenSize() : virtualScreen);
     game::GameManager& gm = game::GameScene::Build(world, *settings);
+    if (graphics) graphics->Attach(world, gm, *settings);
     if (script) {
       // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
       for (const eng::ScriptEvent& e : script->events()) {
@@ -234,7 +230,7 @@ int main(int argc, char** argv) {
     if (o.headless) {
       world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
     } else {
-      exitCode = RunWindow(o, world, gm, *settings);
+      exitCode = RunWindow(o, world, *graphics);
     }
 
     if (exitCode == 0 && (!o.report.empty() || !o.reportFile.empty())) {

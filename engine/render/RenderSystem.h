@@ -15,7 +15,11 @@ namespace eng {
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(Renderer& renderer) : renderer_(renderer) {}
-  void OnRender(World& world) override { renderer_.DrawWorld(world); }
+  // Off: frames run without drawing (a capture that only wants its last frame drawn).
+  bool enabled = true;
+  void OnRender(World& world) override {
+    if (enabled) renderer_.DrawWorld(world);
+  }
   Renderer& renderer() { return renderer_; }
 
  private:

@@ -61,12 +61,19 @@ Renderer::Renderer(GraphicsContext& context, const RendererOptions& options)
     : context_(context),
       settings_(options.settings),
       fontSettings_(options.font),
+      logicalWidth_(options.logicalWidth),
       target_(std::make_unique<RenderTarget>()),
       meshProgram_(std::make_unique<ShaderProgram>()),
       skyProgram_(std::make_unique<ShaderProgram>()),
       shadowProgram_(std::make_unique<ShaderProgram>()),
       particleProgram_(std::make_unique<ShaderProgram>()),
       vignetteProgram_(std::make_unique<ShaderProgram>()) {}
+
+glm::ivec2 Renderer::ScreenSizeFor(glm::ivec2 picture) const {
+  if (logicalWidth_ <= 0 || picture.x <= 0 || picture.y <= 0) return picture;
+  const double height = static_cast<double>(logicalWidth_) * picture.y / picture.x;
+  return {logicalWidth_, std::max(1, static_cast<int>(std::lround(height)))};
+}
 
 Renderer::~Renderer() {
   if (GraphicsContext::CurrentEpoch() == 0) return;
@@ -149,7 +156,7 @@ void Renderer::RemoveOverlay(int id) {
 void Renderer::BeginFrame() {
   const glm::ivec2 size = context_.DrawableSize();
   if (!target_->Ensure(size, settings_.msaaSamples)) spdlog::error("render: frame buffer lost");
-  Screen::SetSize(size);
+  Screen::SetSize(ScreenSizeFor(size));
   target_->MarkDirty();
   target_->BindForDrawing();
   glDisable(GL_SCISSOR_TEST);
@@ -501,9 +508,10 @@ void Renderer::DrawOverlays() {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::ivec2 screen = ScreenSizeFor(target_->Size());
   for (auto& [id, overlay] : overlays_) {
-    batch_.Begin(target_->Size());
-    overlay(batch_, target_->Size());
+    batch_.Begin(screen);
+    overlay(batch_, screen);
     batch_.End();
     stats_.drawCalls += batch_.DrawCalls();
   }

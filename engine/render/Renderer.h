@@ -55,6 +55,10 @@ struct RenderSettings {
 struct RendererOptions {
   FontSettings font;
   RenderSettings settings;
+  // The screen the program reads (eng::Screen: UI layout, pointer, camera screen points) is this many units
+  // wide with the picture's shape, and 2D overlays are drawn in those units, scaled to the picture: a game
+  // laid out for a 1080-wide phone looks and reacts the same in a 540-wide window. 0: the picture's pixels.
+  int logicalWidth = 0;
 };
 
 // What one camera sees and how its background looks (the Camera component fills one of these).
@@ -94,10 +98,13 @@ class Renderer {
   TextureCache& Textures() { return TextureCache::Shared(); }
   GraphicsContext& Context() { return context_; }
   glm::ivec2 PictureSize() const;
+  // What eng::Screen reads for a picture of `picture` pixels (see RendererOptions::logicalWidth).
+  glm::ivec2 ScreenSizeFor(glm::ivec2 picture) const;
 
   // ---- scene: draws every active camera of `world` and presents (RenderSystem calls it each frame) ----
   void DrawWorld(World& world);
-  // 2D drawing after every camera, in the order added (the UI adds one). Returns an id for removal.
+  // 2D drawing after every camera, in the order added (the UI adds one), in screen units (eng::Screen;
+  // the picture's pixels unless a logical width is set). Returns an id for removal.
   using Overlay = std::function<void(SpriteBatch& batch, glm::ivec2 screenSize)>;
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
@@ -155,6 +162,7 @@ class Renderer {
   GraphicsContext& context_;
   RenderSettings settings_;
   FontSettings fontSettings_;
+  int logicalWidth_ = 0;
   std::unique_ptr<GlyphAtlas> atlas_;
   // The frame buffers and programs are the renderer's own (engine/render/internal).
   std::unique_ptr<RenderTarget> target_;

@@ -34,13 +34,13 @@ eng::CubeQuality QualityOf(const std::string& material) {
 struct SceneVisuals::State {
   eng::Renderer& renderer;
   ContentLibrary& content;
-  GameManager& gm;
+  eng::Ref<GameManager> gm;  // a handle: the controller may go before the visuals
   std::map<eng::CubeQuality, eng::MeshPtr> cubeMeshes;
   eng::MaterialPtr poolMaterial;
   eng::Ref<eng::MeshRenderer> poolRenderer;
   std::unordered_map<std::uint64_t, std::string> shownTexture;  // by object id
 
-  State(eng::Renderer& r, ContentLibrary& c, GameManager& g) : renderer(r), content(c), gm(g) {}
+  State(eng::Renderer& r, ContentLibrary& c, GameManager& g) : renderer(r), content(c), gm(&g) {}
 
   eng::MeshPtr CubeMesh(eng::CubeQuality q) {
     auto& m = cubeMeshes[q];
@@ -161,7 +161,9 @@ SceneVisuals::~SceneVisuals() = default;
 
 void SceneVisuals::OnLateFrame(eng::World& /*world*/) {
   State& s = *s_;
-  GameManager& gm = s.gm;
+  GameManager* controller = s.gm.Get();
+  if (!controller) return;
+  GameManager& gm = *controller;
   s.SyncChildren(gm.shootPool);
   s.SyncChildren(gm.firePoint2);
   s.SyncChildren(gm.nextPosition);
