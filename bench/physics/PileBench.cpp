@@ -5,18 +5,37 @@
 //
 //   BM_RestingPile/N   the pile has settled (most bodies asleep; triggers still report every step)
 //   BM_ActivePile/N    the pile is kept stirred: every frame a few cubes get a kick, so contacts keep changing
+//
+// Counters: "allocs/step" is the heap allocations through operator new per physics step during the timed
+// frames (the world's and the contact handlers' included), "bulletAllocs/step" those Bullet makes itself
+// (through its own allocator); "steps/frame" turns the frame time into a step time.
+#include "bench/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+std::atomic<long> gBulletAllocations{0};
+
+void* BulletAlloc(std::size_t n) {
+  gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+
+// Before any Bullet object exists, so every block Bullet frees came from BulletAlloc.
+const bool gBulletCounted = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
 
 // Like a cube's merge rule: cheap label compare first, the work only for an equal neighbour.
 class StayProbe final : public eng::Component {
@@ -72,20 +91,41 @@ Pile MakePile(int count) {
   return p;
 }
 
+// What the timed loop cost in allocations and how many physics steps it ran.
+class StepCount {
+ public:
+  explicit StepCount(const eng::World& world)
+      : world_(world), time_(world.clock().time), allocs_(bench::allocations.load()), bullet_(gBulletAllocations.load()) {}
+  void Report(benchmark::State& state, const Pile& p) const {
+    const double steps = std::round((world_.clock().time - time_) / eng::Clock::kFixedDeltaTime);
+    const auto perStep = [&](long count) { return steps > 0 ? static_cast<double>(count) / steps : 0.0; };
+    state.counters["allocs/step"] = perStep(bench::allocations.load() - allocs_);
+    state.counters["bulletAllocs/step"] = perStep(gBulletAllocations.load() - bullet_);
+    state.counters["steps/frame"] = steps / static_cast<double>(state.iterations());
+    state.counters["triggerPairs"] = static_cast<double>(p.world->GetSystem<eng::PhysicsWorld>()->TriggerPairCount());
+    int sleeping = 0;
+    for (auto* rb : p.bodies) sleeping += rb->IsSleeping() ? 1 : 0;
+    state.counters["sleeping"] = sleeping;
+  }
+
+ private:
+  const eng::World& world_;
+  double time_;
+  long allocs_, bullet_;
+};
+
 void BM_RestingPile(benchmark::State& state) {
   Pile p = MakePile(static_cast<int>(state.range(0)));
+  const StepCount count(*p.world);
   for (auto _ : state) p.world->Step();
-  auto* physics = p.world->GetSystem<eng::PhysicsWorld>();
-  state.counters["triggerPairs"] = static_cast<double>(physics->TriggerPairCount());
-  int sleeping = 0;
-  for (auto* rb : p.bodies) sleeping += rb->IsSleeping() ? 1 : 0;
-  state.counters["sleeping"] = sleeping;
+  count.Report(state, p);
 }
 
 void BM_ActivePile(benchmark::State& state) {
   Pile p = MakePile(static_cast<int>(state.range(0)));
   eng::Random& random = p.world->random();
   const int n = static_cast<int>(p.bodies.size());
+  const StepCount count(*p.world);
   for (auto _ : state) {
     for (int k = 0; k < 3; ++k) {  // a launched cube's worth of shove, three times a frame
       eng::Rigidbody* rb = p.bodies[static_cast<std::size_t>(random.Range(0, n - 1))];
@@ -95,11 +135,7 @@ void BM_ActivePile(benchmark::State& state) {
     }
     p.world->Step();
   }
-  auto* physics = p.world->GetSystem<eng::PhysicsWorld>();
-  state.counters["triggerPairs"] = static_cast<double>(physics->TriggerPairCount());
-  int sleeping = 0;
-  for (auto* rb : p.bodies) sleeping += rb->IsSleeping() ? 1 : 0;
-  state.counters["sleeping"] = sleeping;
+  count.Report(state, p);
 }
 
 }  // namespace
