@@ -647,9 +647,8 @@ void PhysicsScene::Step(float dt) {
   WriteBack();
   UpdateWorldBoxes();
   dynamics_->updateAabbs();  // moved triggers: the broadphase adds their new candidate pairs at once
-  std::vector<Pair> now;
-  CollectPairs(now);
-  DeliverContacts(now);
+  CollectPairs(now_);
+  DeliverContacts(now_);
   FlushExits();
 }
 
@@ -689,6 +688,7 @@ void PhysicsScene::UpdateWorldBoxes() {
 }
 
 void PhysicsScene::CollectPairs(std::vector<Pair>& out) {
+  out.clear();
   btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
   const int n = cache->getNumOverlappingPairs();
   btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
@@ -734,8 +734,10 @@ void PhysicsScene::CollectPairs(std::vector<Pair>& out) {
 
 void PhysicsScene::DeliverContacts(const std::vector<Pair>& now) {
   auto key = [](const Pair& p) { return std::pair(p.a->id, p.b->id); };
-  std::vector<Pair> entered;
-  std::vector<Pair> separated;
+  std::vector<Pair>& entered = entered_;
+  std::vector<Pair>& separated = separated_;
+  entered.clear();
+  separated.clear();
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < now.size()) {
     if (j == now.size() || (i < pairs_.size() && key(pairs_[i]) < key(now[j]))) {
@@ -747,8 +749,9 @@ void PhysicsScene::DeliverContacts(const std::vector<Pair>& now) {
       ++j;
     }
   }
-  // From here on a disable inside a callback removes the pair from this list and queues its end.
-  pairs_ = now;
+  // From here on a disable inside a callback removes the pair from this list and queues its end. (Copying
+  // into the list's own storage: once warm, a step allocates nothing.)
+  pairs_.assign(now.begin(), now.end());
   for (const Pair& p : separated) exits_.push_back({p.a->collider, p.b->collider});
 
   // Records stay valid through the callbacks: their memory goes only when a collider's object is removed at
@@ -774,12 +777,12 @@ void PhysicsScene::FlushExits() {
   delivering_ = true;
   // Exit callbacks may disable more colliders; their ends are delivered in the same flush.
   while (!exits_.empty()) {
-    std::vector<Exit> batch;
-    batch.swap(exits_);
-    for (const Exit& e : batch) {
+    exitBatch_.swap(exits_);  // the two lists trade storage, so neither is given up
+    for (const Exit& e : exitBatch_) {
       Deliver(kExit, *e.left, *e.other);
       Deliver(kExit, *e.other, *e.left);
     }
+    exitBatch_.clear();
   }
   delivering_ = false;
 }

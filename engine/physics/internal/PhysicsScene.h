@@ -162,6 +162,10 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by id
   std::vector<Pair> pairs_;  // overlapping trigger pairs of the last step, sorted by (a.id, b.id)
   std::vector<Exit> exits_;  // contact ends waiting for delivery
+  // Scratch of the contact pass, kept between steps so that their storage is reused: the pairs found this
+  // step, those that began and ended, the contact ends being delivered.
+  std::vector<Pair> now_, entered_, separated_;
+  std::vector<Exit> exitBatch_;
   std::uint64_t nextId_ = 1;
   bool delivering_ = false;
 };
