@@ -21,6 +21,8 @@ endif()
 if(CUBESHOT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The engine's checks for programmer errors (engine/log/Assert.h) run in every sanitizer build.
+  add_compile_definitions(CUBESHOT_ASSERTS)
 endif()
 
 # The sources under a folder, subfolders included, for the platform being built: a back-end that differs in

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/log/Assert.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
@@ -231,6 +232,7 @@ void Renderer::DrawVignette() {
 }
 
 void Renderer::Submit(Mesh* mesh, Material* material, const glm::mat4& model, bool castShadow) {
+  CUBESHOT_ASSERT(inCamera_, "Submit outside BeginCamera / EndCamera");
   if (!inCamera_ || mesh == nullptr || material == nullptr || mesh->indices.empty()) return;
   DrawItem item;
   item.mesh = mesh;
@@ -244,12 +246,14 @@ void Renderer::Submit(Mesh* mesh, Material* material, const glm::mat4& model, bo
 }
 
 void Renderer::SubmitParticles(const ParticleSystem& system) {
+  CUBESHOT_ASSERT(inCamera_, "SubmitParticles outside BeginCamera / EndCamera");
   if (inCamera_ && system.AliveCount() > 0) particleSystems_.push_back(&system);
 }
 
 void Renderer::SubmitText(const std::string& utf8, const glm::mat4& model, float characterSize,
                           const glm::vec4& colour, TextAlign align, glm::vec2 pivot, const glm::vec4& outline,
                           float outlineWidth, float lineSpacing) {
+  CUBESHOT_ASSERT(inCamera_, "SubmitText outside BeginCamera / EndCamera");
   if (!inCamera_ || utf8.empty() || characterSize <= 0.0f) return;
   TextItem t{utf8,  model, characterSize, colour, outline, outlineWidth, lineSpacing, align, pivot,
              glm::dot(glm::vec3(model[3]) - view_.params.position, CameraMath::Forward(view_.params))};

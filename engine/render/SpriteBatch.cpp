@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/log/Assert.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/internal/ShaderSources.h"
 
@@ -66,6 +67,7 @@ void SpriteBatch::Begin(glm::ivec2 screenSize) {
 }
 
 void SpriteBatch::Begin(const glm::mat4& matrix, bool snapText) {
+  CUBESHOT_ASSERT(!drawing_, "SpriteBatch::Begin while drawing (End first)");
   matrix_ = matrix;
   snapText_ = snapText;
   drawing_ = true;
@@ -78,6 +80,7 @@ void SpriteBatch::Begin(const glm::mat4& matrix, bool snapText) {
 }
 
 void SpriteBatch::End() {
+  CUBESHOT_ASSERT(drawing_, "SpriteBatch::End without Begin");
   Flush();
   drawing_ = false;
 }
@@ -147,6 +150,7 @@ void SpriteBatch::DrawImage(glm::vec2 min, glm::vec2 max, Texture* texture, cons
 
 void SpriteBatch::DrawQuad(const glm::vec2 corners[4], Texture* texture, const glm::vec4& colour, glm::vec2 uvMin,
                            glm::vec2 uvMax) {
+  CUBESHOT_ASSERT(drawing_, "SpriteBatch drawing outside Begin / End");
   if (!drawing_) return;
   Use(TextureId(texture), 0);
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -159,6 +163,7 @@ void SpriteBatch::DrawQuad(const glm::vec2 corners[4], Texture* texture, const g
 
 void SpriteBatch::DrawImageFilled(glm::vec2 min, glm::vec2 max, Texture* texture, const glm::vec4& colour,
                                   const ImageFill& fill, glm::vec2 uvMin, glm::vec2 uvMax) {
+  CUBESHOT_ASSERT(drawing_, "SpriteBatch drawing outside Begin / End");
   if (!drawing_) return;
   const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
@@ -252,6 +257,7 @@ glm::vec2 SpriteBatch::DrawText(GlyphAtlas& atlas, std::string_view utf8, glm::v
 
 void SpriteBatch::DrawLayout(GlyphAtlas& atlas, const TextLayout& layout, glm::vec2 origin, const glm::vec4& colour,
                              float scale, float z) {
+  CUBESHOT_ASSERT(drawing_, "SpriteBatch drawing outside Begin / End");
   if (!drawing_ || layout.quads.empty()) return;
   const std::uint32_t glyphs = atlas.GlTexture();
   if (glyphs == 0) return;

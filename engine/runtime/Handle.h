@@ -3,10 +3,19 @@
 // stale id never resolves to a newer object in the same slot.
 #pragma once
 
+#include "engine/log/Assert.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace eng {
+
+// What -> and * of a handle give: reaching through an empty handle is a programmer error (test it first).
+template <class P>
+P* Checked(P* target) {
+  CUBESHOT_ASSERT(target != nullptr, "reached through an empty handle");
+  return target;
+}
 
 class World;
 class GameObject;
@@ -29,8 +38,8 @@ class ObjectRef {
   ObjectRef(GameObject& object);  // NOLINT
 
   GameObject* Get() const;
-  GameObject* operator->() const { return Get(); }
-  GameObject& operator*() const { return *Get(); }
+  GameObject* operator->() const { return Checked(Get()); }
+  GameObject& operator*() const { return *Checked(Get()); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectId Id() const { return id_; }
   void Reset() { *this = ObjectRef(); }
@@ -50,8 +59,8 @@ class Ref {
   Ref(T& component) : Ref(&component) {}  // NOLINT
 
   T* Get() const;
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(Get()); }
+  T& operator*() const { return *Checked(Get()); }
   explicit operator bool() const { return Get() != nullptr; }
   ObjectRef Object() const { return owner_; }
   void Reset() { *this = Ref(); }

@@ -1,5 +1,6 @@
 #include "engine/runtime/Transform.h"
 
+#include "engine/log/Assert.h"
 #include "engine/runtime/Euler.h"
 #include "engine/runtime/GameObject.h"
 
@@ -17,6 +18,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  CUBESHOT_ASSERT(parent != this && !(parent && parent->IsChildOf(*this)), "parenting cycle");
   if (parent == parent_ || parent == this) return;
   if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
   glm::vec3 pos{}, scale{};

@@ -1,5 +1,7 @@
 #include "engine/runtime/World.h"
 
+#include "engine/log/Assert.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -40,7 +42,8 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   ++liveCount_;
   creationOrder_.push_back(id);
   GameObject& obj = *slot.object;
-  if (parent) obj.transform().SetParent(parent, false);
+  CUBESHOT_ASSERT(!parent || &parent->gameObject().world() == this, "parent of another world");
+  if (parent && &parent->gameObject().world() == this) obj.transform().SetParent(parent, false);
   return obj;
 }
 
@@ -156,6 +159,13 @@ const std::string& World::LayerName(int layer) const {
 }
 
 void World::OnComponentAdded(Component& c) {
+  // A destroyed object's components are gone at the end of the frame; one added now goes with them
+  // without ever running.
+  CUBESHOT_ASSERT(!c.gameObject().destroyed(), "component added to a destroyed object");
+  if (c.gameObject().destroyed()) {
+    c.destroyed_ = true;
+    return;
+  }
   components_.push_back(&c);
   pendingStart_.push_back(&c);
   c.awake_ = true;

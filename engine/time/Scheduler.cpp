@@ -1,5 +1,7 @@
 #include "engine/time/Scheduler.h"
 
+#include "engine/log/Assert.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -154,6 +156,7 @@ void Scheduler::StopOwner(OwnerKey owner) {
 
 void Scheduler::AddCall(OwnerKey owner, Tag tag, std::string name, float delay, bool realtime,
                         std::function<void()> fn) {
+  CUBESHOT_ASSERT(fn != nullptr, "delayed call without a function");
   if (!fn) return;
   Call c;
   c.id = nextId_++;

@@ -1,3 +1,4 @@
+#include "engine/log/Assert.h"
 #include "engine/runtime/Euler.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -107,9 +108,12 @@ TEST(Transform, SetParentKeepsWorldPoseOrLocalValues) {
   EXPECT_EQ(a.transform().GetChild(0), &b.transform());
   c.transform().SetAsFirstSibling();
   EXPECT_EQ(a.transform().GetChild(0), &c.transform());
-  // No cycles: a cannot become a child of its own child.
-  a.transform().SetParent(&b.transform());
-  EXPECT_EQ(a.transform().parent(), nullptr);
+  // No cycles: a cannot become a child of its own child (with the engine's checks on, the attempt stops
+  // the program instead: ProgrammerErrorTest).
+  if (!eng::kAssertsOn) {
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+  }
 }
 
 }  // namespace

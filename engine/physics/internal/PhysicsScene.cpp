@@ -1,5 +1,6 @@
 #include "engine/physics/internal/PhysicsScene.h"
 
+#include "engine/log/Assert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
@@ -173,6 +174,7 @@ BodyRecord* PhysicsScene::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsScene::RemoveBody(BodyRecord* record) {
+  CUBESHOT_ASSERT(record != nullptr, "no physics record");
   if (!record) return;
   OnBodyDisabled(record);
   std::erase_if(bodies_, [record](const auto& b) { return b.get() == record; });
@@ -197,6 +199,7 @@ ColliderRecord* PhysicsScene::AddCollider(Collider& c) {
 }
 
 void PhysicsScene::RemoveCollider(ColliderRecord* record) {
+  CUBESHOT_ASSERT(record != nullptr, "no physics record");
   if (!record) return;
   OnColliderDisabled(record);
   // Contact ends that still name it can no longer be delivered: its memory goes now.
@@ -207,6 +210,7 @@ void PhysicsScene::RemoveCollider(ColliderRecord* record) {
 }
 
 void PhysicsScene::OnBodyDisabled(BodyRecord* record) {
+  CUBESHOT_ASSERT(record != nullptr, "no physics record");
   if (!record) return;
   if (record->inWorld) RemoveBodyFromWorld(*record);
   // Its colliders leave it; they find their new place (another body, or static) at the next sync.
@@ -218,6 +222,7 @@ void PhysicsScene::OnBodyDisabled(BodyRecord* record) {
 }
 
 void PhysicsScene::OnColliderDisabled(ColliderRecord* record) {
+  CUBESHOT_ASSERT(record != nullptr, "no physics record");
   if (!record) return;
   if (record->mode != ColliderRecord::Mode::None) Detach(*record);
   record->live = false;
@@ -230,6 +235,7 @@ void PhysicsScene::OnColliderDisabled(ColliderRecord* record) {
 }
 
 void PhysicsScene::OnBodySettingsChanged(BodyRecord* record) {
+  CUBESHOT_ASSERT(record != nullptr, "no physics record");
   if (!record) return;
   record->settingsDirty = true;
   record->massDirty = true;
@@ -622,6 +628,7 @@ void PhysicsScene::SyncFromScene() {
 // ---- the step ----
 
 void PhysicsScene::Step(float dt) {
+  CUBESHOT_ASSERT(!delivering_, "physics stepped from inside a contact callback");
   FlushExits();
   SyncFromScene();
   for (auto& b : bodies_) {
