@@ -33,19 +33,23 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
   const int rate = std::clamp(options.sampleRate, 8000, 192000);
   const float master = std::isfinite(options.masterVolume) ? std::clamp(options.masterVolume, 0.0f, 1.0f) : 1.0f;
   std::unique_ptr<AudioDevice> device(new AudioDevice(rate, master));
-  if (options.silent) return device;
+  device->bufferFrames_ = std::clamp(options.bufferFrames, 64, 4096);
+  if (!options.silent) device->StartOutput();
+  return device;
+}
 
+void AudioDevice::OpenOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     spdlog::warn("audio: no sound output ({}); continuing silent", SDL_GetError());
-    return device;
+    return;
   }
   SDL_AudioSpec want{};
-  want.freq = rate;
+  want.freq = sampleRate_;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = static_cast<Uint16>(std::clamp(options.bufferFrames, 64, 4096));
+  want.samples = static_cast<Uint16>(bufferFrames_);
   want.callback = &AudioDevice::SdlCallback;
-  want.userdata = device.get();
+  want.userdata = this;
   SDL_AudioSpec have{};
   // No allowed changes: SDL converts to whatever the hardware wants, so the mixer always sees float
   // stereo at our rate.
@@ -53,15 +57,15 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
   if (id == 0) {
     spdlog::warn("audio: cannot open the sound output ({}); continuing silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return device;
+    return;
   }
-  device->sdlDevice_ = id;
+  sdlDevice_ = id;
   spdlog::info("audio: output open, {} Hz stereo, {} frame buffer", have.freq, have.samples);
   SDL_PauseAudioDevice(id, 0);
-  return device;
 }
 
 AudioDevice::~AudioDevice() {
+  StopWaiting();
   if (sdlDevice_ != 0) {
     SDL_CloseAudioDevice(sdlDevice_);  // waits for a running callback to finish
     sdlDevice_ = 0;

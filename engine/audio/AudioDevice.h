@@ -8,6 +8,10 @@
 // The mix is summed in float, then passed through a soft clipper (linear up to 0.75, then a tanh knee
 // that never exceeds 0.98), so a pile of simultaneous merges saturates gently instead of cracking.
 // Nothing allocates while mixing.
+//
+// In a page, browsers keep sound locked until the player touches the page (or clicks, or presses a key),
+// so the output opens at that first gesture, through SDL's Web Audio back-end; until then the device is
+// silent as above, so playback keeps time.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -53,8 +57,15 @@ class AudioDevice {
   // The SDL callback calls this; tests and offline tools may call it on a silent device.
   void Render(float* out, int frames);
 
+  // Page: the player's first gesture opens the output of the device waiting for it.
+  static void OpenAtGesture();
+
  private:
   AudioDevice(int sampleRate, float masterVolume);
+  // Opens the SDL output now (desktop) or at the page's first gesture (AudioDevice.web.cpp).
+  void StartOutput();
+  void StopWaiting();  // a device gone before that gesture
+  void OpenOutput();
   static void SdlCallback(void* user, Uint8* stream, int bytes);
   void RenderLocked(float* out, int frames);
 
@@ -62,6 +73,7 @@ class AudioDevice {
 
   int sampleRate_;
   float masterVolume_;
+  int bufferFrames_ = 512;
   SDL_AudioDeviceID sdlDevice_ = 0;
   std::mutex mutex_;  // guards sources_ and serialises mixing
   std::vector<AudioSource*> sources_;

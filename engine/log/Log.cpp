@@ -1,16 +1,17 @@
 #include "engine/log/Log.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <vector>
+
+#include "engine/log/internal/ConsoleSink.h"
 
 namespace eng {
 
 void InitLog(const LogOptions& options) {
   std::vector<spdlog::sink_ptr> sinks;
-  if (!options.quiet) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  if (!options.quiet) sinks.push_back(MakeConsoleSink());
   if (!options.file.empty()) {
     try {
       std::error_code ec;

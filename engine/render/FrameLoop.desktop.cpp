@@ -12,6 +12,6 @@ void FrameLoop::Run(int targetFps, Frame frame, Stopped stopped) {
   if (stopped) stopped();
 }
 
-bool FrameLoop::ReturnsAtOnce() { return false; }
+bool FrameLoop::InBrowser() { return false; }
 
 }  // namespace eng

@@ -21,8 +21,8 @@ class FrameLoop {
   // Desktop: returns after `stopped` has run. Page: returns before the first frame.
   static void Run(int targetFps, Frame frame, Stopped stopped);
 
-  // True where Run returns before the frames (a page).
-  static bool ReturnsAtOnce();
+  // True in a page: the browser calls the frames, and Run returns before the first.
+  static bool InBrowser();
 };
 
 }  // namespace eng

@@ -42,6 +42,6 @@ void FrameLoop::Run(int, Frame frame, Stopped stopped) {
   emscripten_set_main_loop_arg(&Tick, nullptr, 0, 0);
 }
 
-bool FrameLoop::ReturnsAtOnce() { return true; }
+bool FrameLoop::InBrowser() { return true; }
 
 }  // namespace eng

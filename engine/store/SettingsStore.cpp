@@ -20,6 +20,8 @@
 #include <optional>
 #include <thread>
 
+#include "engine/store/internal/StoreMirror.h"
+
 namespace eng {
 
 namespace {
@@ -190,10 +192,11 @@ struct SettingsStore::Impl {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
   }
-  void Store(std::string_view key) {
+  bool Store(std::string_view key) {
     int rc = sqlite3_step(set);
     if (rc != SQLITE_DONE) LogFailure("write", key);
     Done(set);
+    return rc == SQLITE_DONE;
   }
 };
 
@@ -269,8 +272,9 @@ OpenOutcome TryOpen(const std::string& path, SettingsStore::SyncMode sync, Setti
     }
     if ((rc = run("PRAGMA quick_check", text)) != SQLITE_OK) return sqliteFail(rc);
     if (text != "ok") return fail(OpenOutcome::kCorrupt, "integrity check: " + text);
-    if ((rc = run("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) return sqliteFail(rc);
-    if (text != "wal") return fail(OpenOutcome::kUnavailable, "WAL journal refused (mode " + text + ")");
+    const std::string mode = StoreMirror::JournalMode();
+    if ((rc = run(("PRAGMA journal_mode=" + mode).c_str(), text)) != SQLITE_OK) return sqliteFail(rc);
+    if (text != mode) return fail(OpenOutcome::kUnavailable, mode + " journal refused (mode " + text + ")");
     const char* syncSql =
         sync == SettingsStore::SyncMode::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if ((rc = run(syncSql, text)) != SQLITE_OK) return sqliteFail(rc);
@@ -348,8 +352,10 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::pa
       return inMemory(fmt::format("fresh store at {} cannot be used ({})", path.string(), reason));
   }
   impl->path = path;
-  impl->checkpointer = Checkpointer::Start(path, impl->db);
-  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+  if (std::string_view(StoreMirror::JournalMode()) == "wal") impl->checkpointer = Checkpointer::Start(path, impl->db);
+  std::unique_ptr<SettingsStore> store(new SettingsStore(std::move(impl)));
+  StoreMirror::Opened(*store);
+  return store;
 }
 
 std::filesystem::path SettingsStore::DefaultDataDir() {
@@ -406,14 +412,14 @@ void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
   if (!impl_->set) return;
   BindText(impl_->set, 1, key);
   sqlite3_bind_int(impl_->set, 2, value);
-  impl_->Store(key);
+  if (impl_->Store(key)) StoreMirror::Wrote(*this, key, value);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
   if (!impl_->set) return;
   BindText(impl_->set, 1, key);
   BindText(impl_->set, 2, value);
-  impl_->Store(key);
+  if (impl_->Store(key)) StoreMirror::Wrote(*this, key, value);
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Snapshot() const {
