@@ -7,6 +7,10 @@ function(cubeshot_web_page target)
   set(_shell "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SHELL}")
   set(_pre "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PRE_JS}")
   set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${_shell};${_pre}")
+  # What SDL's Web Audio code calls in the runtime (emscripten's own SDL port adds the same). In a
+  # response file: the names start with '$', which CMake's link options cannot pass through unchanged.
+  set(_options "${CMAKE_CURRENT_BINARY_DIR}/${target}-link-options.txt")
+  file(WRITE "${_options}" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
   set(_files)
   foreach(_f ${ARG_FILES})
     list(APPEND _files "SHELL:--preload-file ${_f}")
@@ -21,5 +25,6 @@ function(cubeshot_web_page target)
     -lidbfs.js -sFORCE_FILESYSTEM=1
     # The page is small and readable as written (and Debian's emcc cannot call its HTML minifier).
     -sMINIFY_HTML=0
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+    "SHELL:@${_options}")
 endfunction()

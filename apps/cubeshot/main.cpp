@@ -2,12 +2,15 @@
 // loop, windowed or headless (no window, no audio device: tests, bots, benchmarks, replays).
 //
 //   cubeshot --headless --mode endless --seconds 60 --seed 7 --script shots.json --report json
+#include "apps/cubeshot/PageHooks.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
-#include "engine/render/FramePacer.h"
+#include "engine/render/FrameCost.h"
+#include "engine/render/FrameLoop.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
@@ -19,12 +22,15 @@
 #include "game/scene/SceneGraphics.h"
 #include "game/scene/SceneSettings.h"
 #include "game/scene/SessionReport.h"
+#include "game/scene/TestPile.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +60,9 @@ struct Options {
   int height = 1170;
   std::string screenshot;
   double at = 1.0;
+  bool fixedStep = false;
+  int pile = 0;
+  bool frameStats = false;
 };
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -84,6 +93,41 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// Everything one run owns, in the order it is made. A window's frames take it over: a page's frames run
+// after main() has returned.
+struct Session {
+  Options options;
+  std::optional<game::SceneSettings> settings;
+  std::unique_ptr<eng::SettingsStore> store;
+  std::unique_ptr<game::SceneGraphics> graphics;  // made before the world, gone after it
+  std::unique_ptr<eng::World> world;
+  game::GameManager* gm = nullptr;
+  eng::FrameCost frames;
+
+  ~Session() {
+    world.reset();  // the game's last writes still reach the store
+    game::Prefs::Bind(nullptr);
+  }
+};
+
+// Prints or writes the final state as asked; returns the exit code.
+int Report(Session& s) {
+  const Options& o = s.options;
+  if (o.report.empty() && o.reportFile.empty()) return 0;
+  const nlohmann::json report = game::SessionReport::Build(*s.world, *s.gm, s.store.get(), o.mode);
+  const std::string text = report.dump(2);
+  if (!o.report.empty()) std::cout << text << std::endl;
+  if (!o.reportFile.empty()) {
+    std::ofstream out(o.reportFile, std::ios::binary | std::ios::trunc);
+    out << text << "\n";
+    if (!out) {
+      std::cerr << "cubeshot: cannot write " << o.reportFile << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // The window or offscreen picture, made before the world and gone after it. Null (with the message
 // printed) when it cannot be made.
 std::unique_ptr<game::SceneGraphics> OpenGraphics(const Options& o, const game::SceneSettings& settings) {
@@ -93,7 +137,8 @@ std::unique_ptr<game::SceneGraphics> OpenGraphics(const Options& o, const game::
   options.offscreen = !o.screenshot.empty();
   options.screenWidth = settings.screenWidth;
   options.fontPath = kFont;
-  if (!options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+  if (!options.offscreen && !eng::FrameLoop::InBrowser() && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
     Fail("no display to open a window on; use --headless, or --screenshot FILE for a picture");
     return nullptr;
   }
@@ -103,41 +148,69 @@ std::unique_ptr<game::SceneGraphics> OpenGraphics(const Options& o, const game::
   return graphics;
 }
 
-// Plays in a window until it is closed (or --seconds pass), or takes the picture of --screenshot.
-int RunWindow(const Options& o, eng::World& world, game::SceneGraphics& graphics) {
+// One frame of a window: the window's events, then the world's step (which draws and presents). False once
+// the run is over.
+bool PlayFrame(Session& s, float dt) {
+  const Options& o = s.options;
+  eng::World& world = *s.world;
+  eng::GraphicsContext& context = s.graphics->context();
+  auto& input = eng::InputSystem::Of(world);
+  bool running = context.PumpEvents([&](const SDL_Event& e) {
+    // On the desktop Esc closes the window; a page has nothing to close, so there it is the game's back key
+    // (the page also turns the phone's back gesture into it).
+    if (!eng::FrameLoop::InBrowser() && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+      running = false;
+      return;
+    }
+    // The pointer is scaled to the game's screen (the virtual screen's width, the window's shape), so
+    // that a drag feels the same in a small window as on a phone and presses land on what is drawn.
+    const auto mapping = eng::SdlInput::Mapping::OfWindow(context.Window(), eng::Screen::Size());
+    eng::SdlInput::Forward(input, e, mapping);
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  world.Step(o.fixedStep ? static_cast<float>(o.frameTime) : dt);
+  s.frames.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), dt);
+  PageHooks::FrameShown();
+  if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
+  return running;
+}
+
+// Plays in a window until it is closed (or --seconds pass), or takes the picture of --screenshot. Returns
+// the exit code; in a page, where the frames run after main() has returned, 0 once they have started.
+int RunWindow(std::shared_ptr<Session> s) {
+  const Options& o = s->options;
+  eng::World& world = *s->world;
   std::string error;
   if (!o.screenshot.empty()) {
     // Fixed 1/64 s frames up to the asked time, as in a headless run: the same picture every time.
-    if (!graphics.TakePicture(world, o.at, o.screenshot, &error)) return Fail(error);
+    if (!s->graphics->TakePicture(world, o.at, o.screenshot, &error)) return Fail(error);
     return 0;
   }
-  auto& input = eng::InputSystem::Of(world);
   // Fingers come as touches; the first one is also the mouse, as on a phone.
-  input.SetMirrorTouchAsMouse(true);
-  eng::FramePacer pacer;
-  bool running = true;
-  while (running) {
-    running = graphics.context().PumpEvents([&](const SDL_Event& e) {
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
-        running = false;
-        return;
-      }
-      // The pointer is scaled to the game's screen (the virtual screen's width, the window's shape), so
-      // that a drag feels the same in a small window as on a phone and presses land on what is drawn.
-      const auto mapping = eng::SdlInput::Mapping::OfWindow(graphics.context().Window(), eng::Screen::Size());
-      eng::SdlInput::Forward(input, e, mapping);
-    });
-    const float dt = pacer.Wait(world.clock().targetFrameRate);
-    world.Step(dt);
-    if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
-  }
-  return 0;
+  eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
+  PageHooks::Attach([s] { return game::SessionReport::Build(*s->world, *s->gm, s->store.get(), s->options.mode); },
+                    [s] { return s->frames.Summary(); });
+  auto exitCode = std::make_shared<int>(-1);
+  const auto frame = [s, exitCode](float dt) {
+    // A page has no window to close: once the run is over it goes on showing its last picture.
+    if (*exitCode >= 0) {
+      s->graphics->renderer().DrawWorld(*s->world);
+      return true;
+    }
+    if (PlayFrame(*s, dt)) return true;
+    if (s->options.frameStats) std::cout << "frame stats: " << s->frames.Summary().dump() << std::endl;
+    *exitCode = Report(*s);
+    return eng::FrameLoop::InBrowser();
+  };
+  eng::FrameLoop::Run(world.clock().targetFrameRate, frame, nullptr);
+  return std::max(*exitCode, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
+  auto s = std::make_shared<Session>();
+  Options& o = s->options;
   CLI::App app{"cubeshot: launch numbered cubes up a lane; equal cubes merge"};
   app.add_flag("--headless", o.headless, "run without a window or audio device");
   app.add_option("--mode", o.mode, "start straight in a mode")->check(CLI::IsMember({"endless", "water", "level", "match", "same"}));
@@ -157,6 +230,11 @@ int main(int argc, char** argv) {
   app.add_option("--height", o.height, "window height")->check(CLI::Range(100, 8192));
   app.add_option("--screenshot", o.screenshot, "draw offscreen and write a PNG of the frame at --at seconds");
   app.add_option("--at", o.at, "time of the screenshot in seconds")->check(CLI::Range(0.0, 3600.0));
+  app.add_flag("--fixed-step", o.fixedStep,
+               "window: every frame advances --frame-time (1/64 s), as in a headless run, whatever the real time");
+  app.add_option("--pile", o.pile, "start with a resting pile of N cubes beyond the red line (frame-cost runs)")
+      ->check(CLI::Range(0, 600));
+  app.add_flag("--frame-stats", o.frameStats, "window: print what the frames cost when the run ends");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   CLI11_PARSE(app, argc, argv);
@@ -166,17 +244,19 @@ int main(int argc, char** argv) {
   if (o.mode != "endless") return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless");
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
-  if (!o.headless && app.count("--frame-time") > 0) return Fail("--frame-time sets the frames of a --headless run");
+  if (!o.headless && !o.fixedStep && app.count("--frame-time") > 0)
+    return Fail("--frame-time sets the frames of a --headless or --fixed-step run");
 
   std::string error;
   const std::string sceneFile = o.sceneFile.empty() ? DefaultSceneFile() : o.sceneFile;
-  auto settings = game::SceneSettings::LoadFile(sceneFile, error);
-  if (!settings) return Fail(error);
+  s->settings = game::SceneSettings::LoadFile(sceneFile, error);
+  if (!s->settings) return Fail(error);
   for (const std::string& kv : o.sceneSets) {
     const auto eq = kv.find('=');
     if (eq == std::string::npos) return Fail("--scene-set " + kv + ": expected path=value");
-    if (!settings->Set(kv.substr(0, eq), kv.substr(eq + 1), error)) return Fail("--scene-set " + error);
+    if (!s->settings->Set(kv.substr(0, eq), kv.substr(eq + 1), error)) return Fail("--scene-set " + error);
   }
+  const game::SceneSettings& settings = *s->settings;
 
   std::optional<eng::InputScript> script;
   if (!o.scriptFile.empty()) {
@@ -187,66 +267,46 @@ int main(int argc, char** argv) {
   // A picture is taken like a headless run: no sound out of the speakers, no player's saves touched.
   const bool capture = !o.screenshot.empty();
   if (capture) game::AudioManager::silentOutput = true;
-  std::unique_ptr<eng::SettingsStore> store;
   if (o.dataDir.empty()) {
-    store = (o.headless || capture) ? eng::SettingsStore::OpenMemory()
-                       : eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(eng::SettingsStore::DefaultDataDir()));
+    s->store = (o.headless || capture) ? eng::SettingsStore::OpenMemory()
+                          : eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(eng::SettingsStore::DefaultDataDir()));
   } else {
-    store = eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(o.dataDir));
+    s->store = eng::SettingsStore::OpenFile(eng::SettingsStore::FileIn(o.dataDir));
   }
   for (const std::string& kv : o.sets) {
-    if (!PresetKey(*store, kv, error)) return Fail(error);
+    if (!PresetKey(*s->store, kv, error)) return Fail(error);
   }
-  game::Prefs::Bind(store.get());
+  game::Prefs::Bind(s->store.get());
 
   // A window or picture is made first: the world's visuals point at its renderer until the world goes.
-  std::unique_ptr<game::SceneGraphics> graphics;
   if (!o.headless) {
-    graphics = OpenGraphics(o, *settings);
-    if (!graphics) return 2;
+    s->graphics = OpenGraphics(o, settings);
+    if (!s->graphics) return 2;
   }
 
-  int exitCode = 0;
-  {
-    eng::World world(eng::WorldOptions{.seed = o.seed, .headless = o.headless});
-    // The scene is laid out for the screen it is shown on: the virtual screen, or the window's shape.
-    const glm::ivec2 virtualScreen(settings->screenWidth, settings->screenHeight);
-    eng::Screen::SetSize(graphics ? graphics->ScreenSize() : virtualScreen);
-    game::GameManager& gm = game::GameScene::Build(world, *settings);
-    if (graphics) graphics->Attach(world, gm, *settings);
-    if (script) {
-      // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
-      for (const eng::ScriptEvent& e : script->events()) {
-        const bool touch = e.type == eng::ScriptEvent::Type::TouchBegan || e.type == eng::ScriptEvent::Type::TouchMoved ||
-                           e.type == eng::ScriptEvent::Type::TouchEnded || e.type == eng::ScriptEvent::Type::TouchCanceled;
-        if (touch) eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
-      }
-      eng::InputSystem::Of(world).SetScript(std::move(*script));
-      eng::InputSystem::Of(world).SetScriptCommandHandler(
-          [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
+  s->world = std::make_unique<eng::World>(eng::WorldOptions{.seed = o.seed, .headless = o.headless});
+  eng::World& world = *s->world;
+  // The scene is laid out for the screen it is shown on: the virtual screen, or the window's shape.
+  const glm::ivec2 virtualScreen(settings.screenWidth, settings.screenHeight);
+  eng::Screen::SetSize(s->graphics ? s->graphics->ScreenSize() : virtualScreen);
+  game::GameManager& gm = game::GameScene::Build(world, settings);
+  s->gm = &gm;
+  if (s->graphics) s->graphics->Attach(world, gm, settings);
+  if (script) {
+    // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
+    for (const eng::ScriptEvent& e : script->events()) {
+      const bool touch = e.type == eng::ScriptEvent::Type::TouchBegan || e.type == eng::ScriptEvent::Type::TouchMoved ||
+                         e.type == eng::ScriptEvent::Type::TouchEnded || e.type == eng::ScriptEvent::Type::TouchCanceled;
+      if (touch) eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
     }
-    // Until the menu exists the game starts straight into an endless session.
-    game::GameScene::StartEndless(gm);
-    if (o.headless) {
-      world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
-    } else {
-      exitCode = RunWindow(o, world, *graphics);
-    }
-
-    if (exitCode == 0 && (!o.report.empty() || !o.reportFile.empty())) {
-      const nlohmann::json report = game::SessionReport::Build(world, gm, store.get(), o.mode);
-      const std::string text = report.dump(2);
-      if (!o.report.empty()) std::cout << text << "\n";
-      if (!o.reportFile.empty()) {
-        std::ofstream out(o.reportFile, std::ios::binary | std::ios::trunc);
-        out << text << "\n";
-        if (!out) {
-          std::cerr << "cubeshot: cannot write " << o.reportFile << "\n";
-          exitCode = 1;
-        }
-      }
-    }
+    eng::InputSystem::Of(world).SetScript(std::move(*script));
+    eng::InputSystem::Of(world).SetScriptCommandHandler(
+        [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
   }
-  game::Prefs::Bind(nullptr);
-  return exitCode;
+  // Until the menu exists the game starts straight into an endless session.
+  game::GameScene::StartEndless(gm);
+  if (o.pile > 0) game::TestPile::Place(gm, o.pile);
+  if (!o.headless) return RunWindow(std::move(s));
+  world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
+  return Report(*s);
 }

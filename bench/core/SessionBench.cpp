@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/TestPile.h"
 #include "game/scene/SceneSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -40,25 +41,7 @@ struct Session {
     gm = &game::GameScene::Build(*world, Settings());
     game::GameScene::StartEndless(*gm);
     world->StepSeconds(1.0f);
-    // A pile beyond the red line whose touching neighbours never share a value (values 2..32 by
-    // (row * 7 + col) mod 5), in layers of 60, so the count stays as asked.
-    eng::Transform& pool = gm->shootPool->transform();
-    for (int i = 0; i < cubes; ++i) {
-      const int layer = i / 60, k = i % 60, row = k / 6, col = k % 6;
-      const int value = 2 << ((row * 7 + col) % 5);
-      eng::GameObject* o = world->Instantiate(gm->cellBoxPrefab, &pool);
-      auto* c = o->GetComponent<game::CellBox>();
-      const float size = gm->DealSize(value);
-      o->transform().SetLocalScale(size);
-      o->transform().SetLocalPosition({-7.5f + 3.0f * col, size * 0.5f + 4.0f * layer, -18.5f - 3.0f * row});
-      o->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-      o->SetTag(std::to_string(value));
-      c->id = value;
-      c->newbone = false;
-      c->canCheck = true;
-      c->canover = false;  // the rules run, but the board never ends the session
-      gm->allCellBoxList.emplace_back(c);
-    }
+    game::TestPile::Place(*gm, cubes);
     for (int f = 0; f < 256; ++f) Frame();
   }
   void Frame() {
