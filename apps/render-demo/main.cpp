@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/render/internal/SpriteBatch.h"
 #include "engine/runtime/World.h"
 #include "game/content/CubeFaces.h"
 #include "game/content/TextRenderer.h"

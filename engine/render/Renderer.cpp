@@ -20,6 +20,7 @@
 #include "engine/render/internal/RenderTarget.h"
 #include "engine/render/internal/ShaderProgram.h"
 #include "engine/render/internal/ShaderSources.h"
+#include "engine/render/internal/SpriteBatch.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
@@ -68,7 +69,8 @@ Renderer::Renderer(GraphicsContext& context, const RendererOptions& options)
       skyProgram_(std::make_unique<ShaderProgram>()),
       shadowProgram_(std::make_unique<ShaderProgram>()),
       particleProgram_(std::make_unique<ShaderProgram>()),
-      vignetteProgram_(std::make_unique<ShaderProgram>()) {}
+      vignetteProgram_(std::make_unique<ShaderProgram>()),
+      batch_(std::make_unique<SpriteBatch>()) {}
 
 glm::ivec2 Renderer::ScreenSizeFor(glm::ivec2 picture) const {
   if (logicalWidth_ <= 0 || picture.x <= 0 || picture.y <= 0) return picture;
@@ -93,7 +95,7 @@ bool Renderer::Init(std::string* error) {
       !shadowProgram_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
       !particleProgram_->Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
       !vignetteProgram_->Build("vignette", shaders::kSkyVertex, shaders::kVignetteFragment, error) ||
-      !batch_.Init(error)) {
+      !batch_->Init(error)) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);
@@ -449,17 +451,17 @@ void Renderer::DrawTexts() {
     const glm::vec2 offset(-t.pivot.x * layout.size.x, -(bottom + t.pivot.y * layout.size.y));
     const float s = t.size / base;
     const glm::mat4 m = viewProj_ * t.model * glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
-    batch_.Begin(m, false);
+    batch_->Begin(m, false);
     if (t.outline.a > 0.0f) {
       const float w = t.outlineWidth * base;
       for (int k = 0; k < 8; ++k) {
         const float a = 0.785398f * static_cast<float>(k);
-        batch_.DrawLayout(*atlas_, layout, offset + glm::vec2(std::cos(a), std::sin(a)) * w, t.outline);
+        batch_->DrawLayout(*atlas_, layout, offset + glm::vec2(std::cos(a), std::sin(a)) * w, t.outline);
       }
     }
-    batch_.DrawLayout(*atlas_, layout, offset, t.colour);
-    batch_.End();
-    stats_.drawCalls += batch_.DrawCalls();
+    batch_->DrawLayout(*atlas_, layout, offset, t.colour);
+    batch_->End();
+    stats_.drawCalls += batch_->DrawCalls();
   }
 }
 
@@ -514,10 +516,10 @@ void Renderer::DrawOverlays() {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::ivec2 screen = ScreenSizeFor(target_->Size());
   for (auto& [id, overlay] : overlays_) {
-    batch_.Begin(screen);
-    overlay(batch_, screen);
-    batch_.End();
-    stats_.drawCalls += batch_.DrawCalls();
+    batch_->Begin(screen);
+    overlay(*batch_, screen);
+    batch_->End();
+    stats_.drawCalls += batch_->DrawCalls();
   }
 }
 

@@ -28,7 +28,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -81,6 +80,7 @@ struct FrameStats {
 
 class RenderTarget;
 class ShaderProgram;
+class SpriteBatch;
 class World;
 
 class Renderer {
@@ -104,7 +104,8 @@ class Renderer {
   // ---- scene: draws every active camera of `world` and presents (RenderSystem calls it each frame) ----
   void DrawWorld(World& world);
   // 2D drawing after every camera, in the order added (the UI adds one), in screen units (eng::Screen;
-  // the picture's pixels unless a logical width is set). Returns an id for removal.
+  // the picture's pixels unless a logical width is set). Returns an id for removal. The batch is the
+  // engine's own (engine/render/internal/SpriteBatch.h): games put 2D on the screen through the UI canvas.
   using Overlay = std::function<void(SpriteBatch& batch, glm::ivec2 screenSize)>;
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
@@ -120,7 +121,6 @@ class Renderer {
                   TextAlign align = TextAlign::Center, glm::vec2 pivot = {0.5f, 0.5f},
                   const glm::vec4& outline = glm::vec4(0.0f), float outlineWidth = 0.06f, float lineSpacing = 1.0f);
   void EndCamera();
-  SpriteBatch& Sprites() { return batch_; }
   void DrawOverlays();
   void EndFrame();  // resolves the picture and shows it in the window
   const FrameStats& Stats() const { return stats_; }
@@ -164,10 +164,10 @@ class Renderer {
   FontSettings fontSettings_;
   int logicalWidth_ = 0;
   std::unique_ptr<GlyphAtlas> atlas_;
-  // The frame buffers and programs are the renderer's own (engine/render/internal).
+  // The frame buffers, programs and 2D batch are the renderer's own (engine/render/internal).
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<ShaderProgram> meshProgram_, skyProgram_, shadowProgram_, particleProgram_, vignetteProgram_;
-  SpriteBatch batch_;
+  std::unique_ptr<SpriteBatch> batch_;
   std::uint32_t instanceBuffer_ = 0, shadowBuffer_ = 0, shadowVao_ = 0, particleBuffer_ = 0, particleVao_ = 0;
   std::uint32_t skyVao_ = 0, whiteTexture_ = 0;
 

@@ -8,7 +8,7 @@
 // their local-to-screen matrix in `spaces`.
 #pragma once
 
-#include "engine/render/SpriteBatch.h"
+#include "engine/render/ImageFill.h"
 #include "engine/runtime/Handle.h"
 #include "engine/ui/Affine2D.h"
 #include "engine/ui/RectTransform.h"

@@ -5,7 +5,7 @@
 // shown instead of the sprite (a button's other state, an AI on/off icon).
 #pragma once
 
-#include "engine/render/SpriteBatch.h"
+#include "engine/render/ImageFill.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -26,7 +26,7 @@ class UiImage final : public Graphic {
   // Simple and Filled: shrink the drawn picture to the sprite's aspect ratio, centred in the rectangle.
   bool preserveAspect = false;
 
-  // Filled. The origin numbering and directions are those of eng::ImageFill (SpriteBatch.h).
+  // Filled. The origin numbering and directions are those of eng::ImageFill (ImageFill.h).
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   bool fillClockwise = true;

@@ -37,6 +37,7 @@ class Canvas;
 class GameObject;
 class RectTransform;
 class Renderer;
+class SpriteBatch;
 class Text;
 class Transform;
 class UiSpriteDrawer;

@@ -1,5 +1,7 @@
 #include "engine/ui/internal/UiSpriteDrawer.h"
 
+#include "engine/render/internal/SpriteBatch.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/render/GlyphAtlas.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <glm/vec2.hpp>
 
 namespace eng {
+
+class SpriteBatch;
 
 class UiSpriteDrawer {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/SpriteBatch.h"
 
 namespace eng {
 namespace {

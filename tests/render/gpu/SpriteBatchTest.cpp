@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/SpriteBatch.h"
+#include "engine/render/internal/SpriteBatch.h"
 #include "tests/render/gpu/GpuFixture.h"
 
 namespace eng::test {

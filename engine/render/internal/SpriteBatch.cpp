@@ -1,4 +1,4 @@
-#include "engine/render/SpriteBatch.h"
+#include "engine/render/internal/SpriteBatch.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,9 +1,9 @@
-// The 2D batch: coloured and textured quads, filled images and text, collected in submission order and
-// drawn with as few draw calls as the textures allow (a new call only when the image texture changes;
-// text and untextured quads never break a batch). The UI layer draws everything through it.
+// The 2D batch (private to the renderer and the UI): coloured and textured quads, filled images and text,
+// collected in submission order and drawn with as few draw calls as the textures allow (a new call only
+// when the image texture changes; text and untextured quads never break a batch). The UI layer draws
+// everything through it, as the renderer's overlay.
 //
-// Usage, once per frame after the 3D scene:
-//   SpriteBatch& b = renderer.Sprites();
+// Usage, once per frame after the 3D scene (the renderer begins and ends the batch around each overlay):
 //   b.Begin(screenSizeInPixels);              // pixels, origin at the bottom left, y up
 //   b.DrawRect({10, 10}, {200, 60}, {0, 0, 0, 0.5f});
 //   b.DrawImage({10, 80}, {138, 208}, iconTexture.get());
@@ -25,23 +25,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GlyphAtlas.h"
-#include "engine/render/internal/ShaderProgram.h"
+#include "engine/render/ImageFill.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/ShaderProgram.h"
 
 namespace eng {
-
-// How an image is partly shown (a cooldown ring, a progress bar, a timer).
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-
-struct ImageFill {
-  FillMethod method = FillMethod::Horizontal;
-  float amount = 1.0f;  // 0 … 1
-  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90 (the pivot corner): 0 bottom-left,
-  // 1 top-left, 2 top-right, 3 bottom-right. Radial180 (the pivot edge) and Radial360 (where the sweep
-  // starts): 0 bottom, 1 left, 2 top, 3 right.
-  int origin = 0;
-  bool clockwise = true;
-};
 
 struct SpriteVertex {
   glm::vec3 position;
