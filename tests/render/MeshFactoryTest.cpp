@@ -3,6 +3,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "engine/render/CameraMath.h"
 #include "engine/render/MeshFactory.h"
 
@@ -138,6 +143,129 @@ TEST(MeshFactory, PlanesBoxesAndLines) {
   EXPECT_EQ(open->indices.size(), 4u);
   MeshPtr closed = MeshFactory::LineStrip({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true);
   EXPECT_EQ(closed->indices.size(), 6u);
+}
+
+// What a closed, consistently wound surface gives: every edge between two triangles running once each
+// way (vertices welded by position, so seams and flat faces with their own vertices count as joined), the
+// enclosed volume (positive for the factory's winding, which turns away from the outside), and normals on the side the triangles face.
+struct Solid {
+  bool closed = true;
+  double volume = 0.0;
+  int normalsAgainstFaces = 0;
+  int badNormals = 0;
+  int uvOutside = 0;
+};
+
+Solid Inspect(const Mesh& mesh) {
+  Solid s;
+  std::map<std::tuple<long, long, long>, int> weld;
+  auto id = [&](const glm::vec3& p) {
+    const auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+    return weld.emplace(key, static_cast<int>(weld.size())).first->second;
+  };
+  std::map<std::pair<int, int>, int> directed;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const Vertex* v[3] = {&mesh.vertices[mesh.indices[t]], &mesh.vertices[mesh.indices[t + 1]],
+                          &mesh.vertices[mesh.indices[t + 2]]};
+    // The factory's front faces turn away from their normal (see MeshFactory.cpp), so outwards is c×b.
+    const glm::vec3 outward = glm::cross(v[2]->position - v[0]->position, v[1]->position - v[0]->position);
+    s.volume += glm::dot(v[0]->position, glm::cross(v[2]->position, v[1]->position)) / 6.0;
+    int ids[3];
+    for (int k = 0; k < 3; ++k) {
+      ids[k] = id(v[k]->position);
+      if (glm::dot(v[k]->normal, outward) <= 0.0f) ++s.normalsAgainstFaces;
+    }
+    for (int k = 0; k < 3; ++k) ++directed[{ids[k], ids[(k + 1) % 3]}];
+  }
+  for (const auto& [edge, count] : directed) {
+    const auto back = directed.find({edge.second, edge.first});
+    if (count != 1 || back == directed.end() || back->second != 1) s.closed = false;
+  }
+  for (const Vertex& v : mesh.vertices) {
+    if (std::abs(glm::length(v.normal) - 1.0f) > 1e-4f) ++s.badNormals;
+    if (v.uv.x < -1e-5f || v.uv.x > 1.0f + 1e-5f || v.uv.y < -1e-5f || v.uv.y > 1.0f + 1e-5f) ++s.uvOutside;
+  }
+  return s;
+}
+
+double PolygonArea(double radius, int segments) {
+  return 0.5 * segments * radius * radius * std::sin(6.283185307179586 / segments);
+}
+
+TEST(MeshFactory, SceneryShapesAreClosedSolidsOfTheirSizeFacingOut) {
+  struct Case {
+    std::string name;
+    MeshPtr mesh;
+    double volume;
+    glm::vec3 extent;  // of the bounding box; round shapes may fall short of it by their faceting
+    float shortBy;     // how much of the extent across X and Z the faceting may take away
+  };
+  const double frustumBase = PolygonArea(1.0, 16), frustumTop = PolygonArea(0.5, 16);
+  const Case cases[] = {
+      {"smooth cylinder", MeshFactory::Cylinder(0.5f, 2.0f, 16), PolygonArea(0.5, 16) * 2.0, {1, 2, 1}, 0.02f},
+      {"hexagonal tower", MeshFactory::Cylinder(1.0f, 1.0f, 6), PolygonArea(1.0, 6), {2, 1, 2}, 0.27f},
+      {"cone", MeshFactory::Cone(1.0f, 3.0f, 32), PolygonArea(1.0, 32), {2, 3, 2}, 0.01f},
+      {"square pyramid", MeshFactory::Cone(1.0f, 1.0f, 4), 2.0 / 3.0, {1.41421f, 1, 1.41421f}, 0.0f},
+      {"frustum", MeshFactory::Cone(1.0f, 2.0f, 16, 0.5f),
+       2.0 / 3.0 * (frustumBase + frustumTop + std::sqrt(frustumBase * frustumTop)), {2, 2, 2}, 0.04f},
+      {"roof", MeshFactory::Roof({2.0f, 1.0f, 3.0f}), 3.0, {2, 1, 3}, 0.0f},
+      {"ball", MeshFactory::Blob(0.5f, 16, 0.0f), 0.5235988, {1, 1, 1}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Solid s = Inspect(*c.mesh);
+    EXPECT_TRUE(s.closed) << "a hole or a flipped triangle";
+    EXPECT_NEAR(s.volume, c.volume, c.volume * (c.name == "ball" ? 0.03 : 1e-3)) << "caps, faces and size";
+    EXPECT_EQ(s.normalsAgainstFaces, 0);
+    EXPECT_EQ(s.badNormals, 0);
+    EXPECT_EQ(s.uvOutside, 0);
+    const glm::vec3 size = c.mesh->BoundsMax() - c.mesh->BoundsMin();
+    const glm::vec3 centre = (c.mesh->BoundsMax() + c.mesh->BoundsMin()) * 0.5f;
+    EXPECT_NEAR(size.y, c.extent.y, 1e-4f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-4f);
+    for (int axis : {0, 2}) {
+      EXPECT_LE(size[axis], c.extent[axis] + 1e-4f);
+      EXPECT_GE(size[axis], c.extent[axis] * (1.0f - c.shortBy) - 1e-4f);
+    }
+  }
+  // A pyramid of four segments stands square to the axes: its corners are at (±a, ±a).
+  MeshPtr pyramid = MeshFactory::Cone(1.0f, 1.0f, 4);
+  EXPECT_NEAR(pyramid->BoundsMax().x, std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(pyramid->BoundsMax().z, std::sqrt(0.5f), 1e-5f);
+  // Few segments are faceted: the sides of a hexagonal tower show six normals, many segments as many as
+  // there are columns.
+  auto sideNormals = [](const MeshPtr& mesh) {
+    std::map<std::pair<long, long>, int> seen;
+    for (const Vertex& v : mesh->vertices)
+      if (std::abs(v.normal.y) < 0.5f) ++seen[{std::lround(v.normal.x * 1e3), std::lround(v.normal.z * 1e3)}];
+    return seen.size();
+  };
+  EXPECT_EQ(sideNormals(MeshFactory::Cylinder(1.0f, 1.0f, 6)), 6u);
+  EXPECT_EQ(sideNormals(MeshFactory::Cylinder(1.0f, 1.0f, 16)), 16u);
+}
+
+TEST(MeshFactory, BlobsAreLumpyWithinTheirBoundAndTheSameForTheSameSeed) {
+  const float radius = 1.0f, lumpiness = 0.3f;
+  MeshPtr a = MeshFactory::Blob(radius, 12, lumpiness, 7);
+  MeshPtr same = MeshFactory::Blob(radius, 12, lumpiness, 7);
+  MeshPtr other = MeshFactory::Blob(radius, 12, lumpiness, 8);
+  const Solid s = Inspect(*a);
+  EXPECT_TRUE(s.closed);
+  EXPECT_EQ(s.normalsAgainstFaces, 0);
+  EXPECT_EQ(s.badNormals, 0);
+  float shortest = 1e9f, longest = 0.0f, apart = 0.0f;
+  ASSERT_EQ(a->vertices.size(), other->vertices.size());
+  for (std::size_t i = 0; i < a->vertices.size(); ++i) {
+    EXPECT_EQ(a->vertices[i].position, same->vertices[i].position);
+    const float r = glm::length(a->vertices[i].position);
+    shortest = std::min(shortest, r);
+    longest = std::max(longest, r);
+    apart = std::max(apart, glm::length(a->vertices[i].position - other->vertices[i].position));
+  }
+  EXPECT_GE(shortest, radius * (1.0f - lumpiness) - 1e-4f);
+  EXPECT_LE(longest, radius * (1.0f + lumpiness) + 1e-4f);
+  EXPECT_GT(longest - shortest, radius * lumpiness * 0.5f) << "lumps show";
+  EXPECT_GT(apart, radius * 0.1f) << "another seed, other lumps";
 }
 
 }  // namespace
