@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "game/content/SoundSynth.h"
+#include "game/content/island/IslandPalette.h"
+#include "game/content/island/Islands.h"
 
 namespace game {
 namespace {
@@ -44,6 +46,8 @@ std::vector<std::string> ContentLibrary::TexturePaths() const {
     for (int v = 2; v <= 65536; v *= 2) paths.push_back(skin.prefix + std::to_string(v));
   for (const auto* list : {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths()})
     paths.insert(paths.end(), list->begin(), list->end());
+  for (int n = 1; n <= Islands::kCount; ++n)
+    for (bool grey : {false, true}) paths.push_back(IslandPalette::TexturePath(n, grey));
   return paths;
 }
 
@@ -55,6 +59,9 @@ eng::Image ContentLibrary::Make(std::string_view path) const {
       return faces_.Face(static_cast<int>(i), ParseValue(path.substr(prefix.size())));
     }
   }
+  for (int n = 1; n <= Islands::kCount; ++n)
+    for (bool grey : {false, true})
+      if (path == IslandPalette::TexturePath(n, grey)) return IslandPalette::Of(n).Picture(grey);
   if (eng::Image img = obstacles_.Paint(path); !img.Empty()) return img;
   if (eng::Image img = icons_.Paint(path); !img.Empty()) return img;
   return ui_.Paint(path);

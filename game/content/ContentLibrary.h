@@ -6,6 +6,8 @@
 //   "Obstacle/...", "Cube/..."    obstacle and special cube faces (ObstacleFaces.h)
 //   "SkillPrefab/...", "Fly/flygold", "LevelFly/" + value, "Target/" + value   icons (Icons.h)
 //   "UI/..."                      screen sprites (UiSprites.h)
+//   "Island/" + scene [+ "/Grey"]  an island's palette and its unbuilt twin (island/IslandPalette.h); draw
+//                                 them with IslandPalette::kTextureOptions
 // Clip names: SoundSynth::Names().
 //
 // An unknown path or name gives null and one log line (per distinct path), never a crash. The library

@@ -3,6 +3,8 @@
 #include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
 
+#include <algorithm>
+
 namespace game {
 
 void MapManager::OnSceneLoaded() {
@@ -19,6 +21,14 @@ void MapManager::OnSceneLoaded() {
 void MapManager::InGameDealSource(int source) {
   if (currentSelect <= 1 || tiyanNow) return;
   Prefs::Add(keys::buildMap, currentSelect - 1, source);
+}
+
+int MapManager::BuildShowCount(int points, int target, int fence, int parts) {
+  if (target <= 0 || parts <= 0) return 0;
+  const double share = static_cast<double>(points) / target;
+  const int k = std::min(share, 1.0) <= 0.2 ? static_cast<int>(share / 0.2 * fence)
+                                            : fence + static_cast<int>(share * 0.8 * (parts - fence));
+  return std::clamp(k, 0, parts);
 }
 
 }  // namespace game

@@ -18,6 +18,12 @@ class MapManager : public eng::Component {
   void OnSceneLoaded();
   // Points scored in play: added to the shown scene's build points, except in scene 1 and during a trial.
   void InGameDealSource(int source);
+
+  // How many building parts the build display shows in colour for `points` of a scene whose build
+  // `target` is T, with `fence` first parts (W) out of `parts` (N): up to a fifth of the target builds the
+  // fence, the rest builds the other parts, and a completed scene (which stores twice its target) shows
+  // them all. Never more than N, never less than 0; 0 for a target that is not above 0.
+  static int BuildShowCount(int points, int target, int fence, int parts);
 };
 
 }  // namespace game
