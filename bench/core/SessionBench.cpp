@@ -35,7 +35,8 @@ struct Session {
   std::unique_ptr<eng::World> world;
   game::GameManager* gm = nullptr;
 
-  explicit Session(int cubes) {
+  // `holdCooldown`: the merge cooldown is kept on every frame, so contacts stop at the rule's first test.
+  explicit Session(int cubes, bool holdCooldown = true) : holdCooldown_(holdCooldown) {
     game::Prefs::Bind(store.get());
     world = std::make_unique<eng::World>(eng::WorldOptions{.seed = 3, .headless = true});
     gm = &game::GameScene::Build(*world, Settings());
@@ -45,7 +46,7 @@ struct Session {
     for (int f = 0; f < 256; ++f) Frame();
   }
   void Frame() {
-    gm->iscold = true;
+    if (holdCooldown_) gm->iscold = true;
     world->Step();
   }
   ~Session() {
@@ -53,6 +54,8 @@ struct Session {
     game::Prefs::Bind(nullptr);
   }
   int CubesInPlay() const { return static_cast<int>(gm->shootPool->transform().childCount()); }
+
+  bool holdCooldown_ = true;
 };
 
 void BM_SessionFrameSettled(benchmark::State& state) {
@@ -79,5 +82,16 @@ void BM_SessionFrameStirred(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SessionFrameStirred)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// One layer of touching cubes whose neighbours never share a value, with the merge cooldown off: every
+// contact of every physics step runs the whole contact rule (the value compare, the obstacle lookup, the
+// red line) and none merges.
+void BM_SessionFrameContacts(benchmark::State& state) {
+  Session s(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) s.Frame();
+  state.counters["cubes"] = s.CubesInPlay();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionFrameContacts)->Arg(20)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
