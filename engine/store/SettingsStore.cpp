@@ -309,6 +309,38 @@ bool CopyStore(const std::filesystem::path& from, const std::filesystem::path& t
   return ok;
 }
 
+// Copies the values of the store file at `path` into the (memory) store `to`, reading the file without
+// writing anything beside it: a read-only folder allows no journal files, so a file SQLite cannot open
+// read-only as usual is read as immutable (a file in such a folder has no live log to miss). False when the
+// file is not a healthy store of ours.
+bool LoadReadOnly(const std::filesystem::path& path, sqlite3* to, std::string& reason) {
+  const std::string uri = "file:" + path.string();
+  for (const std::string& name : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    bool ours = false;
+    if (rc == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      ours = sqlite3_column_int(stmt, 0) == kApplicationId;
+    rc = stmt ? sqlite3_errcode(db) : rc;
+    sqlite3_finalize(stmt);
+    if (!ours) {
+      reason = db ? sqlite3_errmsg(db) : "out of memory";
+      if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) reason = "not a settings store";
+      sqlite3_close_v2(db);
+      continue;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", db, "main");
+    bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    sqlite3_backup_finish(backup);
+    if (!copied) reason = sqlite3_errmsg(to);
+    sqlite3_close_v2(db);
+    if (copied) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -325,9 +357,20 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::path& path, SyncMode sync) {
-  auto inMemory = [](std::string_view why) {
+  // The run goes on in memory; a file that can still be read shows its saved values there, so a player
+  // whose store cannot be written (read-only folder, immutable file, locked) keeps their progress on screen.
+  auto inMemory = [&path](std::string_view why) {
+    auto store = OpenMemory();
+    std::error_code exists;
+    std::string reason;
+    if (std::filesystem::is_regular_file(path, exists) && LoadReadOnly(path, store->impl_->db, reason)) {
+      spdlog::error("settings store: {}; opened it read only: its saved values are shown, and this run keeps its "
+                    "changes in memory only",
+                    why);
+      return store;  // its statements prepare themselves again for the table the copy brought in
+    }
     spdlog::error("settings store: {}; this run keeps its settings in memory only", why);
-    return OpenMemory();
+    return store;
   };
   std::error_code ec;
   if (path.has_parent_path()) {

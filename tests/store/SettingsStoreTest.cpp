@@ -2,7 +2,12 @@
 // and bad files that are moved aside instead of stopping the game.
 #include "engine/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -339,6 +344,90 @@ TEST(SettingsStoreFile, WriteProtectedFileIsCopiedIntoAFreshStore) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop root rights here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's message above";
+}
+
+// A store that can be read but not written (a read-only folder, an immutable file) opens read only: the
+// saved values are shown, the session's changes live in memory, the file is left as it was, and the log
+// says so. Returns "" when all of that holds.
+enum class Protection { kReadOnlyFolder, kImmutableFile };
+
+bool SetImmutable(const std::filesystem::path& path, bool on) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return ok;
+}
+
+std::string UnwritableScenario(Protection protection) {
+  TempDir dir;
+  if (dir.path().empty()) return "no temp folder";
+  const auto path = dir / "settings.sqlite";
+  {
+    auto store = SettingsStore::OpenFile(path);
+    store->SetInt("gold", 321);
+    store->SetString("nickname", "玩家123");
+  }
+  const std::string before = ReadAll(path);
+  if (protection == Protection::kImmutableFile) {
+    if (!SetImmutable(path, true)) return "skip: cannot make a file immutable here";
+  } else {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(20);
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("store-test", sink));
+  std::string error;
+  {
+    auto store = SettingsStore::OpenFile(path);
+    if (store->persistent()) error = "reported as persistent";
+    else if (store->GetInt("gold") != 321 || store->GetString("nickname") != "玩家123") error = "saved values not shown";
+    store->SetInt("gold", 400);
+    if (error.empty() && store->GetInt("gold") != 400) error = "the session's change is not kept";
+  }
+  bool logged = false;
+  for (const auto& line : sink->last_formatted()) logged = logged || line.find("read only") != std::string::npos;
+  if (error.empty() && !logged) error = "the log does not say the store is read only";
+  if (error.empty() && SettingsStore::OpenFile(path)->GetInt("gold") != 321) error = "the file was changed";
+  spdlog::set_default_logger(previous);
+  if (protection == Protection::kImmutableFile) SetImmutable(path, false);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  if (error.empty() && ReadAll(path) != before) error = "the file's bytes changed";
+  if (error.empty() && !MovedAside(path).empty()) error = "the file was moved aside";
+  return error;
+}
+
+TEST(SettingsStoreFile, UnwritableStoreOpensReadOnlyWithItsValues) {
+  for (Protection protection : {Protection::kReadOnlyFolder, Protection::kImmutableFile}) {
+    const char* what = protection == Protection::kReadOnlyFolder ? "read-only folder" : "immutable file";
+    // Root writes into read-only folders, so that case runs in a child that has given root up; nobody,
+    // root included, writes an immutable file, and only root can mark one.
+    if (protection == Protection::kImmutableFile || geteuid() != 0) {
+      std::string error = UnwritableScenario(protection);
+      if (error.rfind("skip", 0) == 0) {
+        std::printf("%s: %s\n", what, error.c_str());
+        continue;
+      }
+      EXPECT_EQ(error, "") << what;
+      continue;
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      const std::string error = UnwritableScenario(protection);
+      if (!error.empty()) std::fprintf(stderr, "%s: %s\n", what, error.c_str());
+      _exit(error.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) continue;  // cannot drop root rights here
+    EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": see the child's message above";
+  }
 }
 
 // No folder can be made for the file (a plain file sits where the folder should be): the run goes on
