@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth sqlite3
   # a decimal-comma locale (generated below) for the tests that prove the match texts ignore the locale
   locales
+  # battle service cluster: Redis and its C client
+  redis-server libhiredis-dev
 )
 
 SUDO=""

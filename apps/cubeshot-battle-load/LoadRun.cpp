@@ -2,7 +2,7 @@
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/ResultCode.h"
 
-#include "LoadRun.h"
+#include "apps/cubeshot-battle-load/LoadRun.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -19,6 +19,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace battle::load {
 
@@ -78,16 +80,19 @@ struct Bot {
   explicit Bot(std::shared_ptr<ClientThreads> threads) : client(std::move(threads)) {}
 };
 
-// GETs /metrics and picks the value of one sample ("name value").
-double MetricValue(const std::string& text, const std::string& name) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(name + " ", 0) == 0) return std::stod(line.substr(name.size() + 1));
-  }
-  return -1;
+// CPU seconds this process has used, user and system.
+double OwnCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
 }
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// GETs /metrics; empty when it does not answer.
 std::string FetchMetrics(const std::string& address) {
   namespace beast = boost::beast;
   namespace http = beast::http;
@@ -208,10 +213,12 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
 
   std::string before = FetchMetrics(o.address);
   auto t0 = SteadyClock::now();
+  double cpu0 = OwnCpuSeconds();
   counters.measuring = true;
   std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
   counters.measuring = false;
   double elapsed = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+  double ownCpu = OwnCpuSeconds() - cpu0;
   std::string after = FetchMetrics(o.address);
 
   for (auto& b : bots)
@@ -234,13 +241,8 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
                               counters.initFailed.load(), counters.matchFailed.load(), counters.sendFailed.load(),
                               codes.empty() ? "" : " [" + codes.substr(1) + "]", counters.outOfOrder.load(),
                               counters.lost.load(), o.rooms - syncing);
-  if (!before.empty() && !after.empty()) {
-    double f0 = MetricValue(before, "cubeshot_battle_frames_total"), f1 = MetricValue(after, "cubeshot_battle_frames_total");
-    double c0 = MetricValue(before, "process_cpu_seconds_total"), c1 = MetricValue(after, "process_cpu_seconds_total");
-    r.serverFramesPerSecond = (f1 - f0) / elapsed;
-    r.serverCpuCores = (c1 - c0) / elapsed;
-    r.serverMemoryMiB = MetricValue(after, "process_resident_memory_bytes") / (1024.0 * 1024.0);
-  }
+  r.server = CompareMetrics(before, after, elapsed, WallSeconds());
+  r.loadCpuCores = ownCpu / elapsed;
   if (report) report(r);
   // Closing waits for each client's thread; close them side by side, and stop answering frames first.
   std::fprintf(stderr, "load: closing clients\n");

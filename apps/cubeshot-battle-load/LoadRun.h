@@ -4,6 +4,8 @@
 // what the server spends (CPU and memory from its /metrics).
 #pragma once
 
+#include "apps/cubeshot-battle-load/ServerFigures.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,12 +26,11 @@ struct LoadReport {
   int clients = 0;
   double seconds = 0;
   uint64_t framesReceived = 0;    // frame messages received by all clients
-  double serverFramesPerSecond = 0;
   double latencyP50Ms = 0, latencyP99Ms = 0, latencyMaxMs = 0;
   uint64_t errors = 0;  // failed inits, matches, sends; frames out of order; lost connections
   std::string errorDetail;
-  double serverCpuCores = -1;  // CPU seconds per second over the measured window; -1 unknown
-  double serverMemoryMiB = -1;
+  ServerFigures server;    // from the server's /metrics
+  double loadCpuCores = 0;  // what this load generator itself used, so it can be seen not to be the limit
   size_t payloadBytes = 0;
 };
 

@@ -4,12 +4,13 @@
 // --server-binary) on a free loopback port with a fresh game key; with --server the game id and key come
 // from CUBESHOT_BATTLE_GAMES (the first entry). Prints frames relayed per second, tick-to-receive
 // latency p50/p99/max, errors, and the server's CPU and memory. Exit code 0 when the run had no errors.
-#include "LoadRun.h"
+#include "apps/cubeshot-battle-load/LoadRun.h"
 
 #include "battle/client/ServiceProbe.h"
 #include "battle/protocol/Identity.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <csignal>
 #include <cstdio>
@@ -133,15 +134,19 @@ int main(int argc, char** argv) {
   auto print = [&](const battle::load::LoadReport& r) {
     std::printf("rooms %d syncing of %d, clients %d, %.1f s, payload %zu bytes\n", r.roomsSyncing, options.rooms,
                 r.clients, r.seconds, r.payloadBytes);
-    std::printf("frames relayed per second: %.0f (server), %.0f received by clients\n", r.serverFramesPerSecond,
+    std::printf("frames relayed per second: %.0f (server), %.0f received by clients\n", r.server.framesPerSecond,
                 static_cast<double>(r.framesReceived) / r.seconds);
     std::printf("tick-to-receive latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.latencyP50Ms, r.latencyP99Ms,
                 r.latencyMaxMs);
     std::printf("errors: %llu (%s)\n", static_cast<unsigned long long>(r.errors), r.errorDetail.c_str());
-    if (r.serverCpuCores >= 0)
-      std::printf("server: %.2f cores, %.0f MiB resident\n", r.serverCpuCores, r.serverMemoryMiB);
-    else
+    if (!r.server.known)
       std::printf("server: CPU and memory unknown (no /metrics)\n");
+    else
+      std::printf("server: %.2f cores, %.0f MiB resident%s\n", r.server.cpuCores, r.server.memoryMiB,
+                  r.server.restarted ? fmt::format(" (restarted during the run: the new process over its {:.1f} s)",
+                                                   r.server.seconds).c_str()
+                                     : "");
+    std::printf("load generator: %.2f cores\n", r.loadCpuCores);
     std::fflush(stdout);
   };
   auto r = battle::load::RunLoad(options, print);

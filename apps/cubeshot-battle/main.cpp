@@ -30,13 +30,16 @@ void RaiseDescriptorLimit() {
 int main(int argc, char** argv) {
   CLI::App app{"cubeshot battle service: rooms, matchmaking and frame synchronisation over WebSocket"};
   std::string config, address, logLevel = "info", cert, key;
-  int port = -1, threads = -1, frameRate = -1, grace = -1, maxRooms = -1, maxConnections = -1;
+  int port = -1, threads = -1, frameRate = -1, grace = -1, maxRooms = -1, maxConnections = -1, history = -1;
   app.add_option("--config", config, "settings file (JSON)")->check(CLI::ExistingFile);
   app.add_option("--address", address, "listen address (default 0.0.0.0)");
   app.add_option("--port", port, "listen port (default 7450; 0 picks a free one)")->check(CLI::Range(0, 65535));
   app.add_option("--threads", threads, "I/O threads (default: one per core)")->check(CLI::Range(1, 1024));
   app.add_option("--frame-rate", frameRate, "room ticks per second (default 15)")->check(CLI::Range(1, 120));
   app.add_option("--grace-seconds", grace, "seconds a dropped player keeps its seat")->check(CLI::Range(0, 3600));
+  app.add_option("--frame-history", history,
+                 "frames a room keeps for clients that missed some (default: frame rate x (grace + 5))")
+      ->check(CLI::Range(0, 100000));
   app.add_option("--max-rooms", maxRooms, "most open rooms")->check(CLI::Range(1, 10000000));
   app.add_option("--max-connections", maxConnections, "most open connections")->check(CLI::Range(1, 10000000));
   app.add_option("--tls-certificate", cert, "PEM certificate chain (enables TLS)")->check(CLI::ExistingFile);
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
   if (threads > 0) settings.threads = threads;
   if (frameRate > 0) settings.frameRate = frameRate;
   if (grace >= 0) settings.graceSeconds = grace;
+  if (history >= 0) settings.frameHistory = history;
   if (maxRooms > 0) settings.maxRooms = maxRooms;
   if (maxConnections > 0) settings.maxConnections = maxConnections;
   if (!cert.empty()) settings.tlsCertificate = cert;

@@ -10,7 +10,6 @@
 #include "battle/protocol/Wire.h"
 
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <nlohmann/json.hpp>
@@ -37,7 +36,8 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
  public:
   using Done = std::function<void(int code, const json& reply)>;
 
-  explicit Impl(asio::io_context& io) : strand_(asio::make_strand(io)), ticker_(strand_), retry_(strand_) {}
+  Impl(asio::io_context& io, std::shared_ptr<LinkFactory> links)
+      : strand_(asio::make_strand(io)), ticker_(strand_), retry_(strand_), links_(std::move(links)) {}
 
   // ---- calls from any thread ----
 
@@ -65,6 +65,10 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   void SetPlayerLeftHandler(PlayerLeftHandler h) {
     std::lock_guard lock(mutex_);
     onPlayerLeft_ = std::move(h);
+  }
+  void SetRoomLostHandler(RoomLostHandler h) {
+    std::lock_guard lock(mutex_);
+    onRoomLost_ = std::move(h);
   }
   RoomInfo Room() const {
     std::lock_guard lock(mutex_);
@@ -122,12 +126,6 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       if (done) done(kConnectFailed);
       return;
     }
-    if (address_.tls && !tls_) {
-      tls_.emplace(asio::ssl::context::tls_client);
-      boost::system::error_code ignored;
-      tls_->set_default_verify_paths(ignored);
-      tls_->set_verify_mode(config.verifyTls ? asio::ssl::verify_peer : asio::ssl::verify_none);
-    }
     initDone_ = std::move(done);
     state_ = State::kConnecting;
     Connect();
@@ -135,7 +133,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   void Connect() {
-    auto link = WebSocketLink::Make(strand_, address_.tls, tls_ ? &*tls_ : nullptr);
+    auto link = links_->Make(strand_, address_, config_.verifyTls);
     link_ = link;
     loginId_ = 0;
     auto timeout = std::max(config_.resendTimeout / 2, std::chrono::milliseconds(500));
@@ -202,6 +200,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       spdlog::warn("battle client: gave up reconnecting to {} after {} attempts", config_.address, attempts_);
       state_ = State::kIdle;
       FailAllPending(kNotConnected);
+      LoseRoom(kNotConnected);
       return;
     }
     state_ = State::kReconnecting;
@@ -383,7 +382,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
         RequestGap();
       }
     } else if (everReady_) {
-      SetRoom(RoomInfo{});  // the seat was given up while we were away
+      LoseRoom(kSeatExpired);  // the seat was given up while we were away, or the service restarted
     }
     for (auto& [id, p] : pending_) {
       p.last = SteadyClock::now();
@@ -406,6 +405,21 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       orderer_.Reset(0);
       gapRequested_ = false;
     }
+  }
+
+  // The room is gone for good while the game still counts on it: tell the game once, so it can go back to
+  // the menu instead of waiting for frames.
+  void LoseRoom(int code) {
+    RoomInfo lost = Room();
+    if (lost.roomId.empty()) return;
+    SetRoom(RoomInfo{});
+    spdlog::warn("battle client: room {} lost ({})", lost.roomId, ResultName(code));
+    RoomLostHandler handler;
+    {
+      std::lock_guard lock(mutex_);
+      handler = onRoomLost_;
+    }
+    if (handler) handler(RoomLostInfo{code, std::move(lost)});
   }
 
   void OnEvent(const std::string& name, const json& j) {
@@ -511,6 +525,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       std::lock_guard lock(mutex_);
       onFrame_ = nullptr;
       onPlayerLeft_ = nullptr;
+      onRoomLost_ = nullptr;
       pending_.clear();
       initDone_ = nullptr;
       return;
@@ -522,7 +537,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   asio::strand<asio::io_context::executor_type> strand_;
   asio::steady_timer ticker_;
   asio::steady_timer retry_;
-  std::optional<asio::ssl::context> tls_;
+  std::shared_ptr<LinkFactory> links_;
   ClientConfig config_;
   ServiceAddress address_;
   std::shared_ptr<WebSocketLink> link_;
@@ -547,6 +562,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   bool connected_ = false;
   FrameHandler onFrame_;
   PlayerLeftHandler onPlayerLeft_;
+  RoomLostHandler onRoomLost_;
 };
 
 // ---- the public face ----
@@ -565,9 +581,9 @@ RoomInfo RoomOf(const json& reply) {
 
 }  // namespace
 
-Client::Client(std::shared_ptr<ClientThreads> threads)
+Client::Client(std::shared_ptr<ClientThreads> threads, std::shared_ptr<LinkFactory> links)
     : threads_(threads ? std::move(threads) : std::make_shared<ClientThreads>(1)),
-      impl_(std::make_shared<Impl>(threads_->Io())) {}
+      impl_(std::make_shared<Impl>(threads_->Io(), links ? std::move(links) : LinkFactory::Beast())) {}
 
 Client::~Client() {
   impl_->Close(false);
@@ -634,6 +650,7 @@ void Client::SendFrame(std::string data, Callback done) {
 
 void Client::OnFrame(FrameHandler handler) { impl_->SetFrameHandler(std::move(handler)); }
 void Client::OnPlayerLeft(PlayerLeftHandler handler) { impl_->SetPlayerLeftHandler(std::move(handler)); }
+void Client::OnRoomLost(RoomLostHandler handler) { impl_->SetRoomLostHandler(std::move(handler)); }
 RoomInfo Client::Room() const { return impl_->Room(); }
 std::string Client::PlayerId() const { return impl_->PlayerId(); }
 bool Client::Connected() const { return impl_->Connected(); }

@@ -13,6 +13,7 @@
 
 #include "battle/client/ClientConfig.h"
 #include "battle/client/ClientThreads.h"
+#include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Frame.h"
 #include "battle/protocol/RoomInfo.h"
 
@@ -29,9 +30,10 @@ class Client {
   using RoomCallback = std::function<void(int code, const RoomInfo& room)>;
   using FrameHandler = std::function<void(const Frame& frame)>;
   using PlayerLeftHandler = std::function<void(const PlayerLeftInfo& left)>;
+  using RoomLostHandler = std::function<void(const RoomLostInfo& lost)>;
 
-  // `threads` null: the client runs its own I/O thread.
-  explicit Client(std::shared_ptr<ClientThreads> threads = nullptr);
+  // `threads` null: the client runs its own I/O thread. `links` null: Beast WebSocket over TCP or TLS.
+  explicit Client(std::shared_ptr<ClientThreads> threads = nullptr, std::shared_ptr<LinkFactory> links = nullptr);
   // Closes the connection and waits for the I/O thread to let go. Do not destroy a client from one of its
   // own callbacks.
   ~Client();
@@ -53,6 +55,9 @@ class Client {
   // Broadcast handlers; set them before Init.
   void OnFrame(FrameHandler handler);
   void OnPlayerLeft(PlayerLeftHandler handler);
+  // The room cannot come back (the service no longer holds the seat, or reconnecting gave up): called once
+  // per room, after which Room() is empty. The game returns to the menu.
+  void OnRoomLost(RoomLostHandler handler);
 
   // Snapshots, safe from any thread.
   RoomInfo Room() const;         // the current room (roomId empty when in none)

@@ -46,6 +46,11 @@ struct CreateRoomPara {
   PlayerProfile player;
 };
 
+struct RoomLostInfo {
+  int code = 0;  // kSeatExpired: back online but the seat is gone; kNotConnected: reconnecting gave up
+  RoomInfo room;  // the room as last seen
+};
+
 struct PlayerLeftInfo {
   std::string playerId;  // who left
   RoomInfo room;         // the room as it is now

@@ -10,6 +10,8 @@
 #include <openssl/ssl.h>
 
 #include <deque>
+#include <mutex>
+#include <optional>
 
 namespace battle {
 
@@ -184,12 +186,28 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
   bool closed_ = false;
 };
 
+class BeastLinks final : public LinkFactory {
+ public:
+  std::shared_ptr<WebSocketLink> Make(const asio::any_io_executor& strand, const ServiceAddress& address,
+                                      bool verifyTls) override {
+    if (!address.tls) return std::make_shared<Link<beast::tcp_stream>>(strand);
+    std::lock_guard lock(mutex_);
+    if (!tls_) {
+      tls_.emplace(asio::ssl::context::tls_client);
+      boost::system::error_code ignored;
+      tls_->set_default_verify_paths(ignored);
+    }
+    tls_->set_verify_mode(verifyTls ? asio::ssl::verify_peer : asio::ssl::verify_none);
+    return std::make_shared<Link<beast::ssl_stream<beast::tcp_stream>>>(strand, *tls_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<asio::ssl::context> tls_;  // made on the first wss address
+};
+
 }  // namespace
 
-std::shared_ptr<WebSocketLink> WebSocketLink::Make(const asio::any_io_executor& strand, bool useTls,
-                                                   asio::ssl::context* tls) {
-  if (useTls && tls) return std::make_shared<Link<beast::ssl_stream<beast::tcp_stream>>>(strand, *tls);
-  return std::make_shared<Link<beast::tcp_stream>>(strand);
-}
+std::shared_ptr<LinkFactory> LinkFactory::Beast() { return std::make_shared<BeastLinks>(); }
 
 }  // namespace battle

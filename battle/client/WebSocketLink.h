@@ -1,6 +1,8 @@
-// One WebSocket connection of the client (plain or TLS): connect, a read loop that hands over each text
-// message, a write queue, close. Used only on the client's strand; a new link is made for every
-// (re)connection, so a late callback of an old link is told apart by the link it names.
+// One WebSocket connection of the client: connect, a read loop that hands over each text message, a write
+// queue, close. Used only on the client's strand; a new link is made for every (re)connection, so a late
+// callback of an old link is told apart by the link it names. This is the client's whole transport: the
+// Beast one below speaks plain and TLS WebSocket; another (a browser's WebSocket, a test double) comes in
+// through its own LinkFactory.
 #pragma once
 
 #include <boost/asio/any_io_executor.hpp>
@@ -38,9 +40,18 @@ class WebSocketLink {
   virtual void Write(std::shared_ptr<const std::string> text) = 0;
   virtual void Close() = 0;
 
-  // A link on `strand`; `tls` is the TLS context for wss addresses (may be null for plain ones).
-  static std::shared_ptr<WebSocketLink> Make(const boost::asio::any_io_executor& strand, bool useTls,
-                                             boost::asio::ssl::context* tls);
+};
+
+// Makes the links of one client; its callbacks run on the client's strand.
+class LinkFactory {
+ public:
+  virtual ~LinkFactory() = default;
+  // A link on `strand` for `address`; `verifyTls`: check the certificate and host name of wss addresses.
+  virtual std::shared_ptr<WebSocketLink> Make(const boost::asio::any_io_executor& strand, const ServiceAddress& address,
+                                              bool verifyTls) = 0;
+
+  // Boost.Beast over TCP, or over TLS for wss addresses.
+  static std::shared_ptr<LinkFactory> Beast();
 };
 
 }  // namespace battle

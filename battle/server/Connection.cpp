@@ -2,6 +2,7 @@
 
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/ResultCode.h"
+#include "battle/server/Mailbox.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -25,12 +26,16 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+constexpr unsigned kHeaderLimit = 8192;  // request line and headers
+constexpr unsigned kBodyLimit = 8192;
+
 template <class Stream>
-class Connection final : public Peer {
+class Connection final : public Peer, public Mailbox::Receiver {
  public:
   Connection(Stream stream, asio::io_context& io, Service& service, Metrics& metrics, const ServerSettings& settings,
              std::string remote)
       : io_(io),
+        mailbox_(asio::use_service<Mailbox>(io)),
         stream_(std::move(stream)),
         idle_(stream_->get_executor()),
         service_(service),
@@ -55,9 +60,12 @@ class Connection final : public Peer {
     }
   }
 
+  // Everything of a connection runs on its I/O thread (one thread per context, so no strand): a send from
+  // that thread is queued at once, one from another goes through the thread's mailbox.
   void Send(std::shared_ptr<const std::string> text) override {
-    asio::post(idle_.get_executor(), [self = Self(), text = std::move(text)]() mutable { self->Queue(std::move(text)); });
+    mailbox_.Send(std::shared_ptr<Mailbox::Receiver>(shared_from_this(), this), std::move(text));
   }
+  void Take(std::shared_ptr<const std::string> text) override { Queue(std::move(text)); }
 
   void Close(const std::string& reason, bool goingAway) override {
     asio::post(idle_.get_executor(), [self = Self(), reason, goingAway] { self->DoClose(reason, goingAway); });
@@ -73,35 +81,68 @@ class Connection final : public Peer {
 
   void ReadHttp() {
     parser_.emplace();
-    parser_->header_limit(8192);
-    parser_->body_limit(8192);
+    parser_->header_limit(kHeaderLimit);
+    parser_->body_limit(kBodyLimit);
     http::async_read(*stream_, buffer_, *parser_, [self = Self()](beast::error_code ec, size_t) {
-      if (ec) return;
+      if (ec) return self->OnHttpError(ec);
       self->OnHttp();
     });
+  }
+
+  // A request that cannot be read: an oversized request line or header block gets its status (414, 431),
+  // a body over the limit 413, other malformed requests 400; a connection that just ends gets nothing.
+  void OnHttpError(beast::error_code ec) {
+    if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::operation_aborted ||
+        ec == beast::error::timeout || ec == asio::error::connection_reset)
+      return;
+    http::status status = http::status::bad_request;
+    if (ec == http::error::header_limit) {
+      auto data = buffer_.cdata();
+      std::string_view head(static_cast<const char*>(data.data()), data.size());
+      status = head.find("\r\n") == std::string_view::npos ? http::status::uri_too_long
+                                                             : http::status::request_header_fields_too_large;
+    } else if (ec == http::error::body_limit) {
+      status = http::status::payload_too_large;
+    }
+    Respond(11, status, std::string(http::obsolete_reason(status)) + "\n", false,
+            "http " + std::to_string(static_cast<int>(status)) + ": " + ec.message());
   }
 
   void OnHttp() {
     auto& req = parser_->get();
     if (websocket::is_upgrade(req)) return Upgrade();
+    std::string_view target(req.target().data(), req.target().size());
+    std::string_view path = target.substr(0, target.find('?'));
+    bool read = req.method() == http::verb::get || req.method() == http::verb::head;
+    bool head = req.method() == http::verb::head;
+    if (read && path == "/healthz") {
+      bool stopping = service_.ShuttingDown();
+      Respond(req.version(), stopping ? http::status::service_unavailable : http::status::ok,
+              stopping ? "shutting down\n" : "ok\n", head);
+    } else if (read && path == "/metrics") {
+      Respond(req.version(), http::status::ok, metrics_.Text(), head, {}, "text/plain; version=0.0.4");
+    } else if (path == "/healthz" || path == "/metrics") {
+      Respond(req.version(), http::status::method_not_allowed, "method not allowed\n", head,
+              "http 405: " + std::string(req.method_string()) + " " + std::string(path));
+    } else {
+      Respond(req.version(), http::status::not_found, "not found\n", head,
+              "http 404: " + std::string(req.method_string()) + " " + std::string(path.substr(0, 64)));
+    }
+  }
+
+  // Answers and closes; a refusal (`refused` set) is logged and counted.
+  void Respond(unsigned version, http::status status, std::string body, bool head, const std::string& refused = {},
+               const char* contentType = "text/plain") {
+    if (!refused.empty()) service_.Refuse(*this, refused);
     auto res = std::make_shared<http::response<http::string_body>>();
-    res->version(req.version());
+    res->version(version);
+    res->result(status);
     res->keep_alive(false);
     res->set(http::field::server, "cubeshot-battle");
-    if (req.method() == http::verb::get && req.target() == "/healthz") {
-      res->result(service_.ShuttingDown() ? http::status::service_unavailable : http::status::ok);
-      res->set(http::field::content_type, "text/plain");
-      res->body() = service_.ShuttingDown() ? "shutting down\n" : "ok\n";
-    } else if (req.method() == http::verb::get && req.target() == "/metrics") {
-      res->result(http::status::ok);
-      res->set(http::field::content_type, "text/plain; version=0.0.4");
-      res->body() = metrics_.Text();
-    } else {
-      res->result(http::status::not_found);
-      res->set(http::field::content_type, "text/plain");
-      res->body() = "not found\n";
-    }
+    res->set(http::field::content_type, contentType);
+    res->body() = std::move(body);
     res->prepare_payload();
+    if (head) res->body().clear();  // the length of what a GET would get, and no body
     http::async_write(*stream_, *res, [self = Self(), res](beast::error_code, size_t) {
       beast::error_code ignored;
       beast::get_lowest_layer(*self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -122,6 +163,10 @@ class Connection final : public Peer {
     ws_->set_option(websocket::stream_base::decorator(
         [](websocket::response_type& res) { res.set(http::field::server, "cubeshot-battle"); }));
     ws_->read_message_max(settings_.maxMessageBytes);
+    // Pings count against the request rate like any other frame.
+    ws_->control_callback([this](websocket::frame_type kind, beast::string_view) {
+      if (kind == websocket::frame_type::ping && !closing_) service_.Admit(*this, std::chrono::steady_clock::now());
+    });
     ws_->async_accept(parser_->release(), [self = Self()](beast::error_code ec) {
       if (ec) return;
       self->opened_ = true;
@@ -140,16 +185,19 @@ class Connection final : public Peer {
       if (ec == websocket::error::message_too_big) {
         service_.Refuse(*this, "message too big: over " + std::to_string(settings_.maxMessageBytes) + " bytes, closed",
                         true);
+      } else if (ec == websocket::condition::protocol_violation) {
+        // Beast has closed with 1002, or 1007 for a text that is not UTF-8.
+        service_.Refuse(*this, "protocol error: " + ec.message() + ", closed", true);
       }
       return Finish();
     }
-    if (!closing_) {
+    if (!closing_ && service_.Admit(*this, std::chrono::steady_clock::now())) {
       if (!ws_->got_text()) {
         service_.Refuse(*this, "bad message: binary frame");
         Queue(std::make_shared<const std::string>(ErrorText(0, kBadMessage, "only text messages are accepted")));
       } else {
         auto data = buffer_.cdata();
-        service_.Handle(Self(), std::string_view(static_cast<const char*>(data.data()), data.size()));
+        service_.Handle(Self(), std::string_view(static_cast<const char*>(data.data()), data.size()), false);
       }
     }
     buffer_.consume(buffer_.size());
@@ -221,6 +269,7 @@ class Connection final : public Peer {
   }
 
   asio::io_context& io_;
+  Mailbox& mailbox_;
   std::optional<Stream> stream_;
   std::optional<websocket::stream<Stream>> ws_;
   asio::steady_timer idle_;

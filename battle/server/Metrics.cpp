@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 namespace battle {
+
+Metrics::Metrics()
+    : startSeconds_(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()) {}
 
 void Histogram::Observe(double seconds) {
   size_t i = 0;
@@ -106,6 +110,8 @@ std::string Metrics::Text() const {
   ProcessFigures(cpu, rss);
   counter("process_cpu_seconds_total", "User and system CPU time of the server process.", cpu);
   gauge("process_resident_memory_bytes", "Resident memory of the server process.", rss);
+  // Tells a reader comparing two samples whether they come from one process (a restart resets counters).
+  gauge("process_start_time_seconds", "Start time of the server process, seconds since the Unix epoch.", startSeconds_);
   return out;
 }
 

@@ -25,6 +25,7 @@ class Histogram {
 
 class Metrics {
  public:
+  Metrics();
   std::atomic<int64_t> connections{0};
   std::atomic<int64_t> players{0};
   std::atomic<int64_t> rooms{0};
@@ -49,6 +50,7 @@ class Metrics {
   mutable std::mutex mutex_;
   std::map<std::string, uint64_t> errors_;
   uint64_t lastFrames_ = 0;
+  double startSeconds_;
 };
 
 }  // namespace battle

@@ -1,6 +1,6 @@
 // One client connection as the service sees it, whatever carries it (WebSocket over TCP or TLS, or a test
 // double). Send and Close may be called from any thread; the fields below belong to the connection's own
-// handling (its strand): the service touches them only while handling this peer's messages or its close.
+// handling (its I/O thread): the service touches them only while handling this peer's messages or its close.
 #pragma once
 
 #include "battle/server/RateLimiter.h"

@@ -2,6 +2,7 @@
 
 #include "battle/protocol/Wire.h"
 #include "battle/server/Metrics.h"
+#include "battle/server/RoomTicker.h"
 #include "battle/server/Seat.h"
 
 
@@ -12,8 +13,7 @@ namespace battle {
 
 Room::Room(boost::asio::io_context& io, Metrics& metrics, std::string gameId, RoomInfo settings, int frameRate,
            int historyFrames)
-    : strand_(boost::asio::make_strand(io)),
-      timer_(strand_),
+    : io_(io),
       metrics_(metrics),
       gameId_(std::move(gameId)),
       settings_(std::move(settings)),
@@ -55,14 +55,12 @@ void Room::BroadcastLocked(const std::shared_ptr<const std::string>& text, const
 bool Room::StartSyncLocked() {
   if (syncing_ || closed_) return false;
   syncing_ = true;
-  nextTick_ = std::chrono::steady_clock::now() + period_;
-  Arm();
+  boost::asio::use_service<RoomTicker>(io_).Add(shared_from_this(), period_, metrics_);
   return true;
 }
 
 void Room::CloseLocked() {
   closed_ = true;
-  timer_.cancel();
   history_.clear();
 }
 
@@ -71,52 +69,48 @@ void Room::ReleaseSeatsLocked() {
   seats_.clear();
 }
 
-void Room::Arm() {
-  timer_.expires_at(nextTick_);
-  timer_.async_wait([self = shared_from_this()](const boost::system::error_code& ec) {
-    if (!ec) self->Tick();
-  });
+namespace {
+constexpr std::string_view kEventHead = R"({"event":"frame","frame":)";
+}  // namespace
+
+std::string_view Room::FrameOf(const std::string& event) {
+  return std::string_view(event).substr(kEventHead.size(), event.size() - kEventHead.size() - 1);
 }
 
-void Room::Tick() {
+bool Room::Tick(int64_t wallMicros) {
   std::lock_guard lock(mutex);
-  if (closed_ || !syncing_) return;
-  auto now = std::chrono::steady_clock::now();
-  metrics_.tickDelay.Observe(std::chrono::duration<double>(now - nextTick_).count());
-
+  if (closed_) return false;
   // One item per seat that has something queued: the oldest text, so a burst spreads over later frames.
+  // The event is written once and shared: both players get it and the history keeps it.
   ++frameId_;
-  auto wallMicros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::string text = R"({"id":)" + std::to_string(frameId_) + R"(,"time":)" + std::to_string(wallMicros) + R"(,"items":[)";
+  size_t bytes = kEventHead.size() + 64;
+  for (const auto& s : seats_)
+    if (!s->pending.empty()) bytes += s->pending.front().size() + 1;
+  std::string event;
+  event.reserve(bytes);
+  event += kEventHead;
+  event += R"({"id":)";
+  event += std::to_string(frameId_);
+  event += R"(,"time":)";
+  event += std::to_string(wallMicros);
+  event += R"(,"items":[)";
   bool first = true;
   for (const auto& s : seats_) {
     if (s->pending.empty()) continue;
-    if (!first) text += ',';
+    if (!first) event += ',';
     first = false;
-    text += s->pending.front();
+    event += s->pending.front();
     s->pending.pop_front();
   }
-  text += "]}";
-  auto frameText = std::make_shared<const std::string>(std::move(text));
-  history_.push_back(frameText);
+  event += "]}}";
+  auto message = std::make_shared<const std::string>(std::move(event));
+  BroadcastLocked(message);
+  history_.push_back(std::move(message));
   while (history_.size() > historyFrames_) {
     history_.pop_front();
     ++historyFirst_;
   }
-  std::string event;
-  event.reserve(frameText->size() + 32);
-  event += R"({"event":"frame","frame":)";
-  event += *frameText;
-  event += '}';
-  auto message = std::make_shared<const std::string>(std::move(event));
-  BroadcastLocked(message);
-  metrics_.framesTotal.fetch_add(1, std::memory_order_relaxed);
-
-  // Ticks keep to the schedule (no drift); after a long stall the schedule restarts instead of bursting.
-  nextTick_ += period_;
-  if (nextTick_ + 5 * period_ < now) nextTick_ = now + period_;
-  Arm();
+  return true;
 }
 
 bool Room::FramesLocked(uint64_t from, uint64_t to, std::vector<std::shared_ptr<const std::string>>& out,

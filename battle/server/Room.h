@@ -1,14 +1,13 @@
 // One room: up to its maximum of seats, the room's settings, and once frame synchronisation has started
 // the tick that relays every seat's queued text as one frame, plus the history of recent frames for
-// clients that missed some. Membership changes go through Service (which also holds the lobby lock);
-// the room's own mutex guards everything here and the room fields of its seats.
+// clients that missed some. The room ticks on the I/O thread it was made for (RoomTicker). Membership
+// changes go through Service (which also holds the lobby lock); the room's own mutex guards everything
+// here and the room fields of its seats.
 #pragma once
 
 #include "battle/protocol/RoomInfo.h"
 
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace battle {
@@ -53,21 +53,24 @@ class Room : public std::enable_shared_from_this<Room> {
   // Lets go of every seat (rooms and seats point at each other; this breaks the ring at shutdown).
   void ReleaseSeatsLocked();
 
-  // Frames from..to (clamped to what exists and to kMaxFramesPerReply), as JSON object texts. Returns
-  // false when `from` is older than the history (firstAvailable tells what is left).
+  // Frames from..to (clamped to what exists and to kMaxFramesPerReply), as the frame events that carried
+  // them (FrameOf gives the frame object inside). Returns false when `from` is older than the history
+  // (firstAvailable tells what is left).
   bool FramesLocked(uint64_t from, uint64_t to, std::vector<std::shared_ptr<const std::string>>& out,
                     uint64_t& firstAvailable) const;
+  // The frame object inside a frame event text.
+  static std::string_view FrameOf(const std::string& event);
+
+  // Called by the ticker once a period, on the room's thread: broadcasts one frame stamped `wallMicros`.
+  // False once the room is closed (the ticker lets it go).
+  bool Tick(int64_t wallMicros);
 
   // Where the lobby keeps the room among those open to matchmaking (guarded by the lobby mutex).
   bool waiting = false;
   std::list<std::shared_ptr<Room>>::iterator waitingPos;
 
  private:
-  void Arm();
-  void Tick();
-
-  boost::asio::strand<boost::asio::io_context::executor_type> strand_;
-  boost::asio::steady_timer timer_;
+  boost::asio::io_context& io_;
   Metrics& metrics_;
   std::string gameId_;
   RoomInfo settings_;  // the players and frame fields of RoomInfo are filled by InfoLocked
@@ -77,9 +80,8 @@ class Room : public std::enable_shared_from_this<Room> {
   bool syncing_ = false;
   bool closed_ = false;
   uint64_t frameId_ = 0;
-  std::deque<std::shared_ptr<const std::string>> history_;  // frames historyFirst_ .. frameId_
+  std::deque<std::shared_ptr<const std::string>> history_;  // frame events historyFirst_ .. frameId_
   uint64_t historyFirst_ = 1;
-  std::chrono::steady_clock::time_point nextTick_;
 };
 
 }  // namespace battle

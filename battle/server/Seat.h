@@ -7,6 +7,7 @@
 #pragma once
 
 #include "battle/server/Peer.h"
+#include "battle/server/PendingTexts.h"
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -35,7 +36,7 @@ class Seat {
   uint64_t customStatus = 0;
   int teamId = 0;
   bool online = true;
-  std::deque<std::string> pending;  // frame items not yet relayed, oldest first, as JSON object texts
+  PendingTexts pending;  // frame items not yet relayed, oldest first, as JSON object texts
 
   // Guarded by the service's lobby mutex.
   std::unique_ptr<boost::asio::steady_timer> grace;

@@ -40,7 +40,7 @@ struct Server::Impl {
 
   void Accept() {
     auto& io = Next();
-    acceptor->async_accept(asio::make_strand(io), [this, &io](boost::system::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(io, [this, &io](boost::system::error_code ec, tcp::socket socket) {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         // Out of descriptors and the like: note it and keep accepting.

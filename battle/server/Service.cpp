@@ -23,7 +23,6 @@ int64_t WallSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-constexpr size_t kMaxPending = 8;  // frame texts one seat may have waiting for the next ticks
 constexpr int kWarningsPerPeer = 5;
 constexpr int kWarningsPerSecond = 50;
 
@@ -96,16 +95,19 @@ void Service::HandleFlood(Peer& peer) {
   }
 }
 
-void Service::Handle(const std::shared_ptr<Peer>& peer, std::string_view text) {
+bool Service::Admit(Peer& peer, Clock::time_point now) {
+  if (!peer.limiter) peer.limiter = std::make_unique<RateLimiter>(settings_.requestsPerSecond, settings_.requestsPerSecond);
+  if (peer.limiter->Take(now)) return true;
+  HandleFlood(peer);
+  return false;
+}
+
+void Service::Handle(const std::shared_ptr<Peer>& peer, std::string_view text, bool admit) {
   auto start = Clock::now();
   metrics_.messagesIn.fetch_add(1, std::memory_order_relaxed);
   metrics_.bytesIn.fetch_add(text.size(), std::memory_order_relaxed);
   peer->lastRequest = start;
-  if (!peer->limiter) peer->limiter = std::make_unique<RateLimiter>(settings_.requestsPerSecond, settings_.requestsPerSecond);
-  if (!peer->limiter->Take(start)) {
-    HandleFlood(*peer);
-    return;
-  }
+  if (admit && !Admit(*peer, start)) return;
   std::string error;
   auto req = Request::Parse(text, error);
   if (!req) {
@@ -151,7 +153,8 @@ void Service::Handle(const std::shared_ptr<Peer>& peer, std::string_view text) {
 void Service::Reply(Peer& peer, uint64_t id, const Result& r, bool cache) {
   if (r.silent && r.code == kOk) {
     // Remembered as answered with nothing, so a resend is not queued twice.
-    if (cache && peer.seat) peer.seat->CacheReply(id, std::make_shared<const std::string>());
+    static const auto kNothing = std::make_shared<const std::string>();
+    if (cache && peer.seat) peer.seat->CacheReply(id, kNothing);
     return;
   }
   if (!r.error.empty()) Refuse(peer, std::string(ResultName(r.code)) + ": " + r.error);
@@ -282,13 +285,13 @@ bool Service::KnownRoomType(const std::string& type) const {
   return std::find(settings_.roomTypes.begin(), settings_.roomTypes.end(), type) != settings_.roomTypes.end();
 }
 
-bool Service::ReadProfile(FieldReader& f, std::string& name, uint64_t& status, std::string& profile) {
+bool Service::ReadProfile(FieldReader& f, Profile& out) {
   const json* p = f.Object("player", false);
   if (!p) return true;
   FieldReader pf(*p);
-  name = pf.String("name", 64, false);
-  if (p->contains("customStatus")) status = pf.UInt64("customStatus");
-  profile = pf.String("customProfile", 256, false);
+  out.name = pf.String("name", 64, false);
+  if (p->contains("customStatus")) out.status = pf.UInt64("customStatus");
+  out.profile = pf.String("customProfile", 256, false);
   if (!pf.Ok()) {
     f.Fail("player: " + pf.Error());
     return false;
@@ -353,27 +356,50 @@ void Service::RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std:
   if (emptied && rooms_.erase(room->Id())) metrics_.rooms.fetch_sub(1);
 }
 
+// A player may sit in a room once: a second connection of the same open id is never its opponent.
+bool Service::HoldsOpenIdLocked(const Room& room, const std::string& openId) {
+  return std::any_of(room.Seats().begin(), room.Seats().end(), [&](const auto& s) { return s->openId == openId; });
+}
+
+std::shared_ptr<Room> Service::FindWaitingLocked(const std::shared_ptr<Seat>& seat, const std::string& type,
+                                                 int maxPlayers) {
+  auto& list = waiting_[seat->gameId + "\n" + type];
+  for (auto& candidate : list) {
+    std::lock_guard roomLock(candidate->mutex);
+    if (candidate->Settings().maxPlayers == maxPlayers && !candidate->Full() && !candidate->Syncing() &&
+        !HoldsOpenIdLocked(*candidate, seat->openId))
+      return candidate;
+  }
+  return nullptr;
+}
+
+Service::Result Service::SeatLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat,
+                                    const Profile& profile) {
+  json fields;
+  {
+    std::lock_guard roomLock(room->mutex);
+    seat->name = profile.name;
+    seat->customStatus = profile.status;
+    seat->customProfile = profile.profile;
+    JoinLocked(room, seat);
+    fields["room"] = ToJson(room->InfoLocked());
+  }
+  UpdateWaitingLocked(room);
+  return Result{kOk, std::move(fields)};
+}
+
 Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Request& req) {
   FieldReader f(req.body);
   std::string type = f.String("roomType", 32);
   int maxPlayers = static_cast<int>(f.Int("maxPlayers", 1, 2, 2));
-  std::string name, profile;
-  uint64_t status = 0;
-  ReadProfile(f, name, status, profile);
+  Profile profile;
+  ReadProfile(f, profile);
   if (!f.Ok()) return Result{kBadMessage, json::object(), "matchRoom: " + f.Error()};
   if (!KnownRoomType(type)) return Result{kInvalidParameter, json::object(), "matchRoom: unknown room type"};
 
   std::lock_guard lock(lobby_);
   if (seat->GetRoom()) return Result{kAlreadyInRoom};
-  std::shared_ptr<Room> room;
-  auto& list = waiting_[seat->gameId + "\n" + type];
-  for (auto& candidate : list) {
-    std::lock_guard roomLock(candidate->mutex);
-    if (candidate->Settings().maxPlayers == maxPlayers && !candidate->Full() && !candidate->Syncing()) {
-      room = candidate;
-      break;
-    }
-  }
+  std::shared_ptr<Room> room = FindWaitingLocked(seat, type, maxPlayers);
   if (!room) {
     if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return Result{kTooManyRooms};
     RoomInfo settings;
@@ -381,17 +407,7 @@ Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Requ
     settings.maxPlayers = maxPlayers;
     room = NewRoomLocked(seat, std::move(settings));
   }
-  json fields;
-  {
-    std::lock_guard roomLock(room->mutex);
-    seat->name = name;
-    seat->customStatus = status;
-    seat->customProfile = profile;
-    JoinLocked(room, seat);
-    fields["room"] = ToJson(room->InfoLocked());
-  }
-  UpdateWaitingLocked(room);
-  return Result{kOk, std::move(fields)};
+  return SeatLocked(room, seat, profile);
 }
 
 Service::Result Service::CreateRoom(const std::shared_ptr<Seat>& seat, const Request& req) {
@@ -403,27 +419,15 @@ Service::Result Service::CreateRoom(const std::shared_ptr<Seat>& seat, const Req
   settings.customProperties = f.String("customProperties", 256, false);
   settings.isPrivate = f.Bool("isPrivate", false);
   settings.teamCount = static_cast<int>(f.Int("teamCount", 1, 2, 1));
-  std::string name, profile;
-  uint64_t status = 0;
-  ReadProfile(f, name, status, profile);
+  Profile profile;
+  ReadProfile(f, profile);
   if (!f.Ok()) return Result{kBadMessage, json::object(), "createRoom: " + f.Error()};
   if (!KnownRoomType(settings.roomType)) return Result{kInvalidParameter, json::object(), "createRoom: unknown room type"};
 
   std::lock_guard lock(lobby_);
   if (seat->GetRoom()) return Result{kAlreadyInRoom};
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return Result{kTooManyRooms};
-  auto room = NewRoomLocked(seat, std::move(settings));
-  json fields;
-  {
-    std::lock_guard roomLock(room->mutex);
-    seat->name = name;
-    seat->customStatus = status;
-    seat->customProfile = profile;
-    JoinLocked(room, seat);
-    fields["room"] = ToJson(room->InfoLocked());
-  }
-  UpdateWaitingLocked(room);
-  return Result{kOk, std::move(fields)};
+  return SeatLocked(NewRoomLocked(seat, std::move(settings)), seat, profile);
 }
 
 Service::Result Service::ChangeCustomStatus(const std::shared_ptr<Seat>& seat, const Request& req) {
@@ -488,16 +492,22 @@ Service::Result Service::SendFrame(const std::shared_ptr<Seat>& seat, const Requ
   std::lock_guard roomLock(room->mutex);
   if (!room->Contains(seat.get())) return Result{kNotInRoom};
   if (!room->Syncing()) return Result{kFrameSyncNotStarted};
-  if (seat->pending.size() >= kMaxPending) return Result{kFrameQueueFull};
-  // The item is written out here, on the sender's thread, so the room's tick only splices texts.
-  std::string item;
+  if (seat->pending.full()) return Result{kFrameQueueFull};
+  // The item is written out here, on the sender's thread, so the room's tick only splices texts. A plain
+  // text (printable ASCII, nothing to escape: the usual board text) is copied as it is.
+  std::string& item = seat->pending.push_back();
   item.reserve(data.size() + seat->openId.size() + 32);
   item += R"({"playerId":)";
   AppendJsonString(item, seat->openId);
   item += R"(,"data":)";
-  AppendJsonString(item, data);
+  if (req.plainFrame) {
+    item += '"';
+    item += data;
+    item += '"';
+  } else {
+    AppendJsonString(item, data);
+  }
   item += '}';
-  seat->pending.push_back(std::move(item));
   Result accepted{kOk};
   accepted.silent = true;
   return accepted;
@@ -526,7 +536,7 @@ Service::Result Service::RequestFrames(const std::shared_ptr<Seat>& seat, const 
   raw = R"({"reply":)" + std::to_string(id) + R"(,"code":0,"frameId":)" + std::to_string(current) + R"(,"frames":[)";
   for (size_t i = 0; i < frames.size(); ++i) {
     if (i) raw += ',';
-    raw += *frames[i];
+    raw += Room::FrameOf(*frames[i]);
   }
   raw += "]}";
   return Result{kOk};

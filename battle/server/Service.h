@@ -41,15 +41,18 @@ class Service {
   ~Service();
 
   // A connection was opened / a text message arrived / the connection ended. All calls for one peer come
-  // from one strand.
+  // from one thread at a time. `admit`: count the message against the rate here (false when the transport has).
   void OnOpen(const std::shared_ptr<Peer>& peer);
-  void Handle(const std::shared_ptr<Peer>& peer, std::string_view text);
+  void Handle(const std::shared_ptr<Peer>& peer, std::string_view text, bool admit = true);
   void OnClosed(const std::shared_ptr<Peer>& peer);
   // Why the peer should be closed now (login or idle time-out), or empty.
   std::string ExpiredReason(const Peer& peer, std::chrono::steady_clock::time_point now) const;
   // Logs a refused input (at most a few lines per peer, unless `always`, and a bounded number per second
   // in all) and counts it.
   void Refuse(Peer& peer, const std::string& what, bool always = false);
+  // Counts one incoming frame of any kind (text, binary, ping) against the peer's rate; false when over it,
+  // after answering or cutting off a flood.
+  bool Admit(Peer& peer, std::chrono::steady_clock::time_point now);
 
   // Closes every connection (going away) and room; later logins are refused.
   void Shutdown();
@@ -82,12 +85,24 @@ class Service {
   Result RequestFrames(const std::shared_ptr<Seat>& seat, const Request& req, std::string& rawReply, uint64_t id);
   Result GetRoomDetail(const std::shared_ptr<Seat>& seat);
 
-  // Reads the match profile ("player": {name, customStatus, customProfile}) onto the seat's fields.
-  bool ReadProfile(FieldReader& f, std::string& name, uint64_t& status, std::string& profile);
+  // The match profile that goes with a match or room request.
+  struct Profile {
+    std::string name;
+    uint64_t status = 0;
+    std::string profile;
+  };
+  // Reads the match profile ("player": {name, customStatus, customProfile}).
+  bool ReadProfile(FieldReader& f, Profile& out);
   bool KnownRoomType(const std::string& type) const;
   // Lobby-locked helpers.
   std::shared_ptr<Room> NewRoomLocked(const std::shared_ptr<Seat>& opener, RoomInfo settings);
   void JoinLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
+  // Puts the seat with its profile into the room and answers with the room (the join of matchRoom and
+  // createRoom).
+  Result SeatLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat, const Profile& profile);
+  // The oldest waiting room of the seat's game, type and size that this player is not already in.
+  std::shared_ptr<Room> FindWaitingLocked(const std::shared_ptr<Seat>& seat, const std::string& type, int maxPlayers);
+  static bool HoldsOpenIdLocked(const Room& room, const std::string& openId);
   void RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
   void UpdateWaitingLocked(const std::shared_ptr<Room>& room);
   void DropSeatLocked(const std::shared_ptr<Seat>& seat);

@@ -63,6 +63,14 @@ struct TestServer {
     server->Start();
   }
   std::string Address() const { return "127.0.0.1:" + std::to_string(server->Port()); }
+  // Stops the server and starts a new one on the same port and key, with no rooms: a restart.
+  void Restart() {
+    ServerSettings s = server->Settings();
+    s.port = server->Port();
+    server.reset();
+    server = std::make_unique<Server>(std::move(s));
+    server->Start();
+  }
   ClientConfig Config(const std::string& openId, const std::string& address = "") const {
     ClientConfig c;
     c.gameId = key.gameId;
@@ -93,6 +101,18 @@ class RawSocket {
   void Send(const std::string& text) {
     ws_.text(true);
     ws_.write(boost::asio::buffer(text));
+  }
+  // False once the server has ended the connection.
+  bool SendBinary(const std::string& bytes) {
+    ws_.binary(true);
+    boost::beast::error_code ec;
+    ws_.write(boost::asio::buffer(bytes), ec);
+    return !ec;
+  }
+  bool Ping() {
+    boost::beast::error_code ec;
+    ws_.ping({}, ec);
+    return !ec;
   }
   // The next message, or nullopt after `timeout` or when the connection ends (closed() then says so).
   std::optional<std::string> Read(std::chrono::milliseconds timeout = 3000ms) {
@@ -231,6 +251,24 @@ class Relay {
   std::atomic<bool> refuse_{false};
   std::thread thread_;
 };
+
+// One HTTP exchange on a fresh connection: sends `request` as it stands and returns what comes back until
+// the server closes (empty when it resets or says nothing).
+inline std::string HttpExchange(uint16_t port, const std::string& request) {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket socket(io);
+  socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+  boost::system::error_code ec;
+  boost::asio::write(socket, boost::asio::buffer(request), ec);
+  std::string reply;
+  std::array<char, 4096> buf{};
+  for (;;) {
+    size_t n = socket.read_some(boost::asio::buffer(buf), ec);
+    reply.append(buf.data(), n);
+    if (ec) break;
+  }
+  return reply;
+}
 
 // Captures what is logged while it lives.
 class LogCapture {

@@ -155,6 +155,86 @@ TEST(BattleHostile, EachBadInputIsRefusedLoggedAndOtherRoomsGoOn) {
             std::string::npos);
 }
 
+// Every frame counts against the request rate, whatever its kind: a flood of binary frames or of pings is
+// cut off like a flood of requests.
+TEST(BattleHostile, BinaryFramesAndPingsAreRateLimitedAndFloodsCut) {
+  LogCapture log;
+  TestServer server([](ServerSettings& s) { s.requestsPerSecond = 20; });
+  struct Case {
+    const char* what;
+    std::function<bool(RawSocket&)> send;
+  };
+  const Case cases[] = {
+      {"binary frames", [](RawSocket& raw) { return raw.SendBinary("\x01\x02\x03"); }},
+      {"pings", [](RawSocket& raw) { return raw.Ping(); }},
+  };
+  for (const auto& c : cases) {
+    RawSocket raw(server.server->Port());
+    int sent = 0;
+    while (sent < 2000 && c.send(raw)) ++sent;
+    // Whatever was written before the cut, the server ends the connection.
+    for (int i = 0; i < 3000 && !raw.Closed(); ++i) raw.Read(2000ms);
+    EXPECT_TRUE(raw.Closed()) << c.what;
+  }
+  EXPECT_NE(server.server->MetricsText().find("cubeshot_battle_errors_total{reason=\"flood\"} 2"), std::string::npos);
+  EXPECT_TRUE(log.Contains("flood"));
+}
+
+// A WebSocket frame that breaks the protocol is answered by a close (1002, or 1007 for a text that is not
+// UTF-8), and leaves a log line and a count.
+TEST(BattleHostile, WebSocketProtocolErrorsAreLoggedAndCounted) {
+  LogCapture log;
+  TestServer server;
+  RawSocket raw(server.server->Port());
+  raw.Send("{\"id\":1,\"op\":\"ping\",\"x\":\"\xff\xfe\"}");
+  EXPECT_FALSE(raw.Read());
+  EXPECT_TRUE(raw.Closed());
+  EXPECT_EQ(raw.CloseCode(), 1007);
+  EXPECT_TRUE(WaitFor([&] { return log.Contains("protocol error"); }));
+  EXPECT_NE(server.server->MetricsText().find("cubeshot_battle_errors_total{reason=\"protocol error\"} 1"),
+            std::string::npos);
+}
+
+// What plain HTTP gets: health and metrics by GET or HEAD, with or without a query; a status for every
+// request that is refused, each logged and counted; never a bare reset.
+TEST(BattleHostile, HttpRequestsGetAStatusAndRefusalsAreLogged) {
+  LogCapture log;
+  TestServer server;
+  const uint16_t port = server.server->Port();
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* status;
+    bool body;  // the reply carries a body after its headers
+    const char* logged;  // "" for requests that are served
+  };
+  const std::string longTarget = "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string bigHeader = "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'b') + "\r\n\r\n";
+  const Case cases[] = {
+      {"health", "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200", true, ""},
+      {"health with a query", "GET /healthz?x=1 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200", true, ""},
+      {"health by HEAD", "HEAD /healthz HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200", false, ""},
+      {"metrics by HEAD with a query", "HEAD /metrics?debug HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200", false, ""},
+      {"unknown path", "GET /admin HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404", true, "http 404"},
+      {"wrong method", "POST /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405", true, "http 405"},
+      {"request line too long", longTarget, "HTTP/1.1 414", true, "http 414"},
+      {"headers too large", bigHeader, "HTTP/1.1 431", true, "http 431"},
+      {"not HTTP", "\x16\x03\x01 hello\r\n\r\n", "HTTP/1.1 400", true, "http 400"},
+  };
+  for (const auto& c : cases) {
+    std::string reply = HttpExchange(port, c.request);
+    EXPECT_EQ(reply.rfind(c.status, 0), 0u) << c.what << ": " << reply.substr(0, 80);
+    size_t end = reply.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos) << c.what;
+    EXPECT_EQ(reply.size() > end + 4, c.body) << c.what;
+    if (*c.logged) {
+      EXPECT_TRUE(WaitFor([&] { return log.Contains(c.logged); })) << c.what;
+      EXPECT_NE(server.server->MetricsText().find(std::string("reason=\"") + c.logged + "\""), std::string::npos)
+          << c.what;
+    }
+  }
+}
+
 TEST(BattleHostile, SilentConnectionsAreClosed) {
   TestServer server([](ServerSettings& s) { s.loginTimeoutSeconds = 1; });
   RawSocket raw(server.server->Port());

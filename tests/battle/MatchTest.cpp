@@ -115,14 +115,19 @@ TEST(BattleMatch, TeamRoomIsCreatedWithItsSettings) {
   EXPECT_EQ(d.roomId, room.roomId);
 }
 
-TEST(BattleMatch, SameOpenIdTwiceIsListedTwiceUnderOneId) {
-  // Two windows sharing one stored id land in one room under the same player id, which the game detects.
+TEST(BattleMatch, OneOpenIdNeverSitsInBothSeatsOfARoom) {
+  // Two connections of one player (two windows sharing one stored id) are never matched against each
+  // other: each waits for a real opponent, and one of those gets it.
   TestServer server;
-  Player a(server, "4000001"), b(server, "4000001");
-  a.Match();
-  RoomInfo r = b.Match();
-  ASSERT_EQ(r.players.size(), 2u);
-  EXPECT_EQ(r.players[0].playerId, r.players[1].playerId);
+  Player a(server, "4000001"), b(server, "4000001"), c(server, "4000002");
+  RoomInfo ra = a.Match();
+  RoomInfo rb = b.Match();
+  EXPECT_NE(ra.roomId, rb.roomId);
+  EXPECT_EQ(rb.players.size(), 1u);
+  RoomInfo rc = c.Match();
+  EXPECT_EQ(rc.roomId, ra.roomId);
+  ASSERT_EQ(rc.players.size(), 2u);
+  EXPECT_NE(rc.players[0].playerId, rc.players[1].playerId);
 }
 
 }  // namespace

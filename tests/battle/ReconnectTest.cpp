@@ -48,6 +48,11 @@ TEST(BattleReconnect, SeatIsGivenUpAfterTheGracePeriod) {
   bob.Match();
   std::atomic<bool> left{false};
   bob.client.OnPlayerLeft([&](const PlayerLeftInfo& info) { left = info.playerId == "6000001"; });
+  std::atomic<int> lost{0}, lostCode{-1};
+  alice.client.OnRoomLost([&](const RoomLostInfo& info) {
+    ++lost;
+    lostCode = info.code;
+  });
 
   relay.Refuse(true);
   relay.Cut();
@@ -55,10 +60,62 @@ TEST(BattleReconnect, SeatIsGivenUpAfterTheGracePeriod) {
   ASSERT_TRUE(WaitFor([&] { return left.load(); }, 4s));
   EXPECT_EQ(bob.client.Room().players.size(), 1u);
 
-  // When alice gets through again, her seat is gone: she is signed in with no room.
+  // When alice gets through again, her seat is gone: she is signed in with no room, and told so once.
   relay.Refuse(false);
   EXPECT_TRUE(WaitFor([&] { return alice.client.Connected(); }, 6s));
   EXPECT_TRUE(WaitFor([&] { return alice.client.Room().roomId.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return lost == 1; }));
+  EXPECT_EQ(lostCode, kSeatExpired);
+}
+
+// After a server restart the seats are gone with the rooms; a client that was in a room must hear so, once,
+// and the game goes back to the menu rather than wait for frames. Reconnecting that never gets through
+// ends the same way.
+TEST(BattleReconnect, RoomLostIsToldOnceAfterARestartOrWhenReconnectingGivesUp) {
+  TestServer server;
+  Player alice(server, "6100001"), bob(server, "6100002");
+  alice.Match();
+  bob.Match();
+  ASSERT_EQ(Await([&](auto d) { alice.client.StartFrameSync(d); }), kOk);
+  ASSERT_TRUE(WaitFor([&] { return alice.FrameCount() >= 3; }));
+  std::atomic<int> lost{0}, lostCode{-1};
+  std::string lostRoom;
+  alice.client.OnRoomLost([&](const RoomLostInfo& info) {
+    lostRoom = info.room.roomId;
+    lostCode = info.code;
+    ++lost;
+  });
+  std::string roomId = alice.client.Room().roomId;
+  server.Restart();
+  ASSERT_TRUE(WaitFor([&] { return lost > 0; }, 8s));
+  EXPECT_EQ(lostCode, kSeatExpired);
+  EXPECT_EQ(lostRoom, roomId);
+  EXPECT_TRUE(alice.client.Room().roomId.empty());
+  EXPECT_TRUE(WaitFor([&] { return alice.client.Connected(); }));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(lost, 1);
+  // Signed in again, the player can ask for a new room.
+  EXPECT_FALSE(alice.Match().roomId.empty());
+
+  // A line that stays down: after the client's reconnect attempts, the room is lost with kNotConnected.
+  Relay relay(server.server->Port());
+  ClientConfig config = server.Config("6100003", relay.Address());
+  config.reconnectMaxTimes = 2;
+  config.reconnectInterval = 200ms;
+  Client carol;
+  std::atomic<int> carolLost{0}, carolCode{-1};
+  carol.OnRoomLost([&](const RoomLostInfo& info) {
+    carolCode = info.code;
+    ++carolLost;
+  });
+  ASSERT_EQ(Await([&](auto d) { carol.Init(config, d); }), kOk);
+  ASSERT_EQ(Await([&](auto d) { carol.MatchRoom({"Battle", 2, {}}, [d](int c, const RoomInfo&) { d(c); }); }), kOk);
+  relay.Refuse(true);
+  relay.Cut();
+  ASSERT_TRUE(WaitFor([&] { return carolLost > 0; }, 8s));
+  EXPECT_EQ(carolCode, kNotConnected);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(carolLost, 1);
 }
 
 TEST(BattleReconnect, RequestLostInTransitIsResentAndOneNeverAnsweredTimesOut) {
