@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <atomic>
@@ -75,6 +76,9 @@ struct Counters {
 
 struct Bot {
   Client client;
+  std::string firstAddress;
+  SteadyClock::time_point matchAsked;
+  std::atomic<int64_t> matchMicros{-1};
   uint64_t lastFrame = 0;
   std::atomic<int> state{0};  // 0 new, 1 signed in, 2 in a room, 3 failed
   explicit Bot(std::shared_ptr<ClientThreads> threads) : client(std::move(threads)) {}
@@ -163,6 +167,12 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
     bots.push_back(std::move(bot));
   }
 
+  auto redisCommands = [&o] {
+    double total = 0;
+    for (const auto& a : o.addresses) total += std::max(0.0, MetricValue(FetchMetrics(a), "cubeshot_battle_redis_commands_total"));
+    return total;
+  };
+  const double redis0 = redisCommands();
   // Sign in and match in waves, so the server meets a steady stream of logins rather than one burst.
   std::fprintf(stderr, "load: signing in and matching %d clients\n", clients);
   const int wave = 500;
@@ -174,14 +184,17 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
       c.gameId = o.gameId;
       c.openId = std::to_string(1000000 + i);
       c.secretKey = o.secretKey;
-      c.address = o.address;
+      c.address = o.addresses[static_cast<size_t>(i) % o.addresses.size()];
+      b->firstAddress = c.address;
       b->client.Init(c, [b, &counters](int code) {
         if (code != kOk) {
           counters.initFailed.fetch_add(1);
           b->state = 3;
           return;
         }
+        b->matchAsked = SteadyClock::now();
         b->client.MatchRoom({"Battle", 2, {"bot", 1, "t"}}, [b, &counters](int mcode, const RoomInfo&) {
+          b->matchMicros = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - b->matchAsked).count();
           if (mcode != kOk) {
             counters.matchFailed.fetch_add(1);
             b->state = 3;
@@ -205,13 +218,16 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
   for (auto& b : bots) {
     if (b->state != 2) continue;
     RoomInfo room = b->client.Room();
-    if (room.players.size() == 2 && started.insert(room.roomId).second) b->client.StartFrameSync(nullptr);
+    if (room.players.size() == 2 && started.insert(b->client.Address() + "/" + room.roomId).second)
+      b->client.StartFrameSync(nullptr);
   }
   int syncing = static_cast<int>(started.size());
+  const double redisOps = redisCommands() - redis0;
   std::fprintf(stderr, "load: %d rooms syncing; warming up\n", syncing);
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
-  std::string before = FetchMetrics(o.address);
+  std::vector<std::string> before;
+  for (const auto& a : o.addresses) before.push_back(FetchMetrics(a));
   auto t0 = SteadyClock::now();
   double cpu0 = OwnCpuSeconds();
   counters.measuring = true;
@@ -219,7 +235,8 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
   counters.measuring = false;
   double elapsed = std::chrono::duration<double>(SteadyClock::now() - t0).count();
   double ownCpu = OwnCpuSeconds() - cpu0;
-  std::string after = FetchMetrics(o.address);
+  std::vector<std::string> after;
+  for (const auto& a : o.addresses) after.push_back(FetchMetrics(a));
 
   for (auto& b : bots)
     if (b->state == 2 && !b->client.Connected()) counters.lost.fetch_add(1);
@@ -241,7 +258,34 @@ LoadReport RunLoad(const LoadOptions& o, const std::function<void(const LoadRepo
                               counters.initFailed.load(), counters.matchFailed.load(), counters.sendFailed.load(),
                               codes.empty() ? "" : " [" + codes.substr(1) + "]", counters.outOfOrder.load(),
                               counters.lost.load(), o.rooms - syncing);
-  r.server = CompareMetrics(before, after, elapsed, WallSeconds());
+  // Per node, and the sum of all nodes.
+  for (size_t k = 0; k < o.addresses.size(); ++k) {
+    ServerFigures f = CompareMetrics(before[k], after[k], elapsed, WallSeconds());
+    r.nodes.push_back({o.addresses[k], f});
+    r.server.known = r.server.known || f.known;
+    r.server.restarted = r.server.restarted || f.restarted;
+    r.server.seconds = std::max(r.server.seconds, f.seconds);
+    r.server.framesPerSecond += f.framesPerSecond;
+    r.server.cpuCores += f.cpuCores;
+    r.server.memoryMiB += f.memoryMiB;
+  }
+  // Matching: how long a match took, by whether the client stayed on its node or was redirected.
+  std::vector<int64_t> local, cross;
+  for (auto& b : bots) {
+    if (b->state != 2 || b->matchMicros < 0) continue;
+    (b->client.Address() == b->firstAddress ? local : cross).push_back(b->matchMicros);
+  }
+  auto percentile = [](std::vector<int64_t> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))]) / 1000.0;
+  };
+  r.redirected = static_cast<int>(cross.size());
+  r.matchLocalP50Ms = percentile(local, 0.5);
+  r.matchLocalP99Ms = percentile(local, 0.99);
+  r.matchCrossP50Ms = percentile(cross, 0.5);
+  r.matchCrossP99Ms = percentile(cross, 0.99);
+  r.redisOpsPerMatch = syncing > 0 ? redisOps / syncing : 0;
   r.loadCpuCores = ownCpu / elapsed;
   if (report) report(r);
   // Closing waits for each client's thread; close them side by side, and stop answering frames first.

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace battle::load {
 
 struct LoadOptions {
   int rooms = 100;
   int seconds = 10;
-  std::string address;  // the server, "127.0.0.1:port"
+  std::vector<std::string> addresses;  // the servers (nodes of a cluster), "127.0.0.1:port"; clients in turn
   std::string gameId;
   std::string secretKey;
   int clientThreads = 4;
@@ -29,7 +30,15 @@ struct LoadReport {
   double latencyP50Ms = 0, latencyP99Ms = 0, latencyMaxMs = 0;
   uint64_t errors = 0;  // failed inits, matches, sends; frames out of order; lost connections
   std::string errorDetail;
-  ServerFigures server;    // from the server's /metrics
+  ServerFigures server;    // from the servers' /metrics, added up over the nodes
+  struct Node {
+    std::string address;
+    ServerFigures figures;
+  };
+  std::vector<Node> nodes;
+  int redirected = 0;  // clients whose match was on another node (redirect followed)
+  double matchLocalP50Ms = 0, matchLocalP99Ms = 0, matchCrossP50Ms = 0, matchCrossP99Ms = 0;
+  double redisOpsPerMatch = 0;  // Redis commands of all nodes while matching, per room
   double loadCpuCores = 0;  // what this load generator itself used, so it can be seen not to be the limit
   size_t payloadBytes = 0;
 };

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
   int serverThreads = 0;
   app.add_option("--rooms", options.rooms, "rooms of two clients")->check(CLI::Range(1, 100000));
   app.add_option("--seconds", options.seconds, "seconds measured")->check(CLI::Range(1, 3600));
-  app.add_option("--server", options.address, "an already running server (host:port)");
+  std::string servers;
+  app.add_option("--server", servers, "already running servers: host:port, or several nodes of a cluster A,B,C");
   app.add_option("--server-threads", serverThreads, "threads of the server started here (default: cores)")
       ->check(CLI::Range(0, 1024));
   app.add_option("--server-binary", serverBinary, "cubeshot-battle to start (default: the one built beside this)");
@@ -77,8 +78,15 @@ int main(int argc, char** argv) {
   }
   RaiseDescriptorLimit();
 
+  for (size_t start = 0; !servers.empty() && start <= servers.size();) {
+    size_t comma = servers.find(',', start);
+    std::string one = servers.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!one.empty()) options.addresses.push_back(one);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
   pid_t child = -1;
-  if (options.address.empty()) {
+  if (options.addresses.empty()) {
     std::filesystem::path binary = serverBinary.empty() ? DefaultServerBinary() : std::filesystem::path(serverBinary);
     if (binary.empty() || !std::filesystem::exists(binary)) {
       std::fprintf(stderr, "cubeshot-battle-load: no server binary at %s (give --server-binary or --server)\n",
@@ -88,7 +96,7 @@ int main(int argc, char** argv) {
     options.gameId = "lod-" + battle::RandomToken(8);
     options.secretKey = battle::HmacSha256Hex(battle::RandomToken(16), "load").substr(0, 40);
     int port = FreeLoopbackPort();
-    options.address = "127.0.0.1:" + std::to_string(port);
+    options.addresses = {"127.0.0.1:" + std::to_string(port)};
     std::string games = options.gameId + ":" + options.secretKey;
     std::string portText = std::to_string(port), threadsText = std::to_string(serverThreads);
     std::string rooms = std::to_string(options.rooms * 2 + 100), conns = std::to_string(options.rooms * 4 + 1000);
@@ -109,11 +117,11 @@ int main(int argc, char** argv) {
     }
     bool up = false;
     for (int i = 0; i < 100 && !up; ++i) {
-      up = battle::ServiceAnswers(options.address, std::chrono::milliseconds(200));
+      up = battle::ServiceAnswers(options.addresses[0], std::chrono::milliseconds(200));
       if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!up) {
-      std::fprintf(stderr, "cubeshot-battle-load: the server did not come up at %s\n", options.address.c_str());
+      std::fprintf(stderr, "cubeshot-battle-load: the server did not come up at %s\n", options.addresses[0].c_str());
       kill(child, SIGTERM);
       waitpid(child, nullptr, 0);
       return 1;
@@ -146,7 +154,16 @@ int main(int argc, char** argv) {
                   r.server.restarted ? fmt::format(" (restarted during the run: the new process over its {:.1f} s)",
                                                    r.server.seconds).c_str()
                                      : "");
-    std::printf("load generator: %.2f cores\n", r.loadCpuCores);
+    if (r.nodes.size() > 1) {
+      for (const auto& n : r.nodes)
+        std::printf("node %s: %.0f frames/s, %.2f cores, %.0f MiB resident\n", n.address.c_str(),
+                    n.figures.framesPerSecond, n.figures.cpuCores, n.figures.memoryMiB);
+      std::printf("cross-node matches: %d of %d clients followed a redirect; %.1f Redis commands per room\n",
+                  r.redirected, r.clients, r.redisOpsPerMatch);
+    }
+    std::printf("match to room: p50 %.2f ms, p99 %.2f ms on the node reached", r.matchLocalP50Ms, r.matchLocalP99Ms);
+    if (r.redirected > 0) std::printf("; p50 %.2f ms, p99 %.2f ms across nodes", r.matchCrossP50Ms, r.matchCrossP99Ms);
+    std::printf("\nload generator: %.2f cores\n", r.loadCpuCores);
     std::fflush(stdout);
   };
   auto r = battle::load::RunLoad(options, print);

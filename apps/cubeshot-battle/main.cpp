@@ -29,7 +29,8 @@ void RaiseDescriptorLimit() {
 
 int main(int argc, char** argv) {
   CLI::App app{"cubeshot battle service: rooms, matchmaking and frame synchronisation over WebSocket"};
-  std::string config, address, logLevel = "info", cert, key;
+  std::string config, address, logLevel = "info", cert, key, redis, publicAddress, nodeId;
+  int heartbeat = -1;
   int port = -1, threads = -1, frameRate = -1, grace = -1, maxRooms = -1, maxConnections = -1, history = -1;
   app.add_option("--config", config, "settings file (JSON)")->check(CLI::ExistingFile);
   app.add_option("--address", address, "listen address (default 0.0.0.0)");
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   app.add_option("--max-connections", maxConnections, "most open connections")->check(CLI::Range(1, 10000000));
   app.add_option("--tls-certificate", cert, "PEM certificate chain (enables TLS)")->check(CLI::ExistingFile);
   app.add_option("--tls-private-key", key, "PEM private key")->check(CLI::ExistingFile);
+  app.add_option("--redis", redis, "Redis host:port shared by the nodes of a cluster (default: none, one process)");
+  app.add_option("--public-address", publicAddress, "host:port clients are sent to for this node");
+  app.add_option("--node-id", nodeId, "this node's id in the cluster (default: its public address)");
+  app.add_option("--heartbeat-seconds", heartbeat, "cluster presence refresh (default 2)")->check(CLI::Range(1, 60));
   app.add_option("--log-level", logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   try {
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
   try {
     if (!config.empty()) settings = battle::ServerSettings::FromFile(config);
     settings.AddGamesFromEnvironment();
+    settings.AddRedisPasswordFromEnvironment();
   } catch (const battle::SettingsError& e) {
     std::fprintf(stderr, "cubeshot-battle: %s\n", e.what());
     return 2;
@@ -70,6 +76,10 @@ int main(int argc, char** argv) {
   if (history >= 0) settings.frameHistory = history;
   if (maxRooms > 0) settings.maxRooms = maxRooms;
   if (maxConnections > 0) settings.maxConnections = maxConnections;
+  if (!redis.empty()) settings.redis = redis;
+  if (!publicAddress.empty()) settings.publicAddress = publicAddress;
+  if (!nodeId.empty()) settings.nodeId = nodeId;
+  if (heartbeat > 0) settings.heartbeatSeconds = heartbeat;
   if (!cert.empty()) settings.tlsCertificate = cert;
   if (!key.empty()) settings.tlsPrivateKey = key;
   if (auto problem = settings.Validate(); !problem.empty()) {

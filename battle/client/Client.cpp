@@ -82,6 +82,10 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     std::lock_guard lock(mutex_);
     return connected_;
   }
+  std::string Address() const {
+    std::lock_guard lock(mutex_);
+    return addressText_;
+  }
 
   void Close(bool notify) {
     if (strand_.running_in_this_thread()) return DoClose(notify);
@@ -120,6 +124,8 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     config_ = config;
     everReady_ = false;
     resumeToken_.clear();
+    ticket_.clear();
+    redirected_.reset();
     if (!ServiceAddress::Parse(config.address, address_)) {
       spdlog::warn("battle client: bad service address \"{}\"", config.address);
       state_ = State::kIdle;
@@ -133,6 +139,10 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   void Connect() {
+    {
+      std::lock_guard lock(mutex_);
+      addressText_ = address_.host + ":" + address_.port;
+    }
     auto link = links_->Make(strand_, address_, config_.verifyTls);
     link_ = link;
     loginId_ = 0;
@@ -157,7 +167,11 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
                                  std::chrono::duration_cast<std::chrono::seconds>(
                                      std::chrono::system_clock::now().time_since_epoch()).count());
     json fields{{"gameId", id.gameId}, {"openId", id.openId}, {"time", id.time}, {"nonce", id.nonce}, {"sign", id.sign}};
-    if (!resumeToken_.empty()) fields["resume"] = resumeToken_;
+    if (!ticket_.empty()) {
+      fields["ticket"] = ticket_;  // a seat waits on this node: the redirect's room
+    } else if (!resumeToken_.empty()) {
+      fields["resume"] = resumeToken_;
+    }
     loginId_ = nextId_++;
     loginSentAt_ = SteadyClock::now();
     Write(std::make_shared<const std::string>(RequestText(loginId_, op::kLogin, std::move(fields))));
@@ -249,6 +263,11 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       }
       ++it;
     }
+    if (redirected_ && now - redirected_->first >= config_.resendTimeout) {
+      expired.push_back(std::move(redirected_->done));
+      redirected_.reset();
+      ticket_.clear();
+    }
     for (auto& done : expired)
       if (done) done(kTimeout, json::object());
     if (loginId_ && state_ != State::kReady && now - loginSentAt_ >= config_.resendTimeout) {
@@ -259,7 +278,36 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       Write(std::make_shared<const std::string>(RequestText(nextId_++, op::kPing)));
   }
 
+  // The room is on another node of the cluster: go there with the one-time ticket, and answer the request
+  // from that node's login reply. The request keeps its time-out.
+  void FollowRedirect(std::map<uint64_t, Pending>::iterator it, const json& j) {
+    ServiceAddress node;
+    std::string ticket = j.value("ticket", "");
+    std::string prefix = address_.tls ? "wss://" : "ws://";
+    if (ticket.empty() || !ServiceAddress::Parse(prefix + j.value("node", ""), node)) {
+      Done done = std::move(it->second.done);
+      pending_.erase(it);
+      if (done) done(kTicketInvalid, j);
+      return;
+    }
+    redirected_ = Pending{it->second.op, it->second.text, std::move(it->second.done), it->second.first, it->second.first};
+    pending_.erase(it);
+    spdlog::debug("battle client: redirected to {}:{}", node.host, node.port);
+    address_ = node;
+    ticket_ = std::move(ticket);
+    resumeToken_.clear();  // a new seat on the new node
+    if (link_) link_->Close();
+    link_.reset();
+    SetConnected(false);
+    state_ = State::kReconnecting;
+    attempts_ = 0;
+    ScheduleReconnect(std::chrono::milliseconds(0));
+  }
+
   void FailAllPending(int code) {
+    if (auto redirected = std::exchange(redirected_, std::nullopt); redirected && redirected->done)
+      redirected->done(code, json::object());
+    ticket_.clear();
     auto pending = std::move(pending_);
     pending_.clear();
     for (auto& [id, p] : pending)
@@ -333,6 +381,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     if (id == loginId_) return OnLoginReply(code, j);
     auto it = pending_.find(id);
     if (it == pending_.end()) return;  // a ping, or the second answer to a resent request
+    if (code == kRedirect) return FollowRedirect(it, j);
     Done done = std::move(it->second.done);
     std::string_view op = it->second.op;
     pending_.erase(it);
@@ -383,6 +432,13 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       }
     } else if (everReady_) {
       LoseRoom(kSeatExpired);  // the seat was given up while we were away, or the service restarted
+    }
+    if (!ticket_.empty()) {
+      // The redirected request ends here, with the room this node seated us in (or why it could not).
+      ticket_.clear();
+      auto redirected = std::exchange(redirected_, std::nullopt);
+      int seated = j.value("ticketCode", static_cast<int>(kTicketInvalid));
+      if (redirected && redirected->done) redirected->done(seated, j);
     }
     for (auto& [id, p] : pending_) {
       p.last = SteadyClock::now();
@@ -553,6 +609,8 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   std::string resumeToken_;
   std::string ownId_;  // the strand's copy of playerId_
   std::map<uint64_t, Pending> pending_;
+  std::optional<Pending> redirected_;  // a room request being answered by the node it was redirected to
+  std::string ticket_;                 // its seat ticket, sent with the next login
   FrameOrderer orderer_;
   bool gapRequested_ = false;
 
@@ -560,6 +618,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   RoomInfo room_;
   std::string playerId_;
   bool connected_ = false;
+  std::string addressText_;
   FrameHandler onFrame_;
   PlayerLeftHandler onPlayerLeft_;
   RoomLostHandler onRoomLost_;
@@ -654,6 +713,7 @@ void Client::OnRoomLost(RoomLostHandler handler) { impl_->SetRoomLostHandler(std
 RoomInfo Client::Room() const { return impl_->Room(); }
 std::string Client::PlayerId() const { return impl_->PlayerId(); }
 bool Client::Connected() const { return impl_->Connected(); }
+std::string Client::Address() const { return impl_->Address(); }
 void Client::Close() { impl_->Close(true); }
 
 }  // namespace battle

@@ -63,6 +63,7 @@ class Client {
   RoomInfo Room() const;         // the current room (roomId empty when in none)
   std::string PlayerId() const;  // the service's id of this player, set by a successful Init
   bool Connected() const;        // signed in and the connection is up
+  std::string Address() const;   // "host:port" of the node talked to (a cluster may have redirected it)
 
   // Ends the connection for good (no reconnect); pending callbacks get kNotConnected.
   void Close();

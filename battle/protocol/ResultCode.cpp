@@ -27,6 +27,9 @@ const char* ResultName(int code) {
     case kShuttingDown: return "shutting down";
     case kSeatExpired: return "seat expired";
     case kDuplicateRequest: return "duplicate request";
+    case kRedirect: return "redirect";
+    case kClusterUnavailable: return "cluster unavailable";
+    case kTicketInvalid: return "ticket invalid";
     case kTimeout: return "time-out";
     case kNotConnected: return "not connected";
     case kNotInitialised: return "not initialised";

@@ -29,6 +29,9 @@ enum ResultCode : int {
   kShuttingDown = 20,
   kSeatExpired = 21,  // a resume token names a seat that is gone (grace period over)
   kDuplicateRequest = 22,
+  kRedirect = 23,            // the room is on another node: reply carries "node" and a one-time "ticket"
+  kClusterUnavailable = 24,  // cross-node matching is unavailable now (Redis unreachable)
+  kTicketInvalid = 25,       // a seat ticket that is unknown, used, or for another player or node
 
   kTimeout = 100,          // client: no reply within the resend time-out
   kNotConnected = 101,     // client: no connection and no reconnect left

@@ -112,6 +112,7 @@ std::string Metrics::Text() const {
   gauge("process_resident_memory_bytes", "Resident memory of the server process.", rss);
   // Tells a reader comparing two samples whether they come from one process (a restart resets counters).
   gauge("process_start_time_seconds", "Start time of the server process, seconds since the Unix epoch.", startSeconds_);
+  if (extra) out += extra();
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ class Metrics {
   std::atomic<double> framesPerSecond{0};
   Histogram tickDelay;       // how late a room tick ran against its schedule
   Histogram requestSeconds;  // time to handle one request
+  // More samples appended to Text() (the cluster's view); set before the server starts.
+  std::function<std::string()> extra;
 
   // Counts one refused input or dropped connection by a short reason ("bad signature", "flood").
   void CountError(const std::string& reason);

@@ -68,6 +68,8 @@ class Room : public std::enable_shared_from_this<Room> {
   // Where the lobby keeps the room among those open to matchmaking (guarded by the lobby mutex).
   bool waiting = false;
   std::list<std::shared_ptr<Room>>::iterator waitingPos;
+  // The room's entry in the cluster's waiting list, while it is listed there (lobby mutex).
+  std::string publishedEntry;
 
  private:
   boost::asio::io_context& io_;

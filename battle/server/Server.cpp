@@ -1,5 +1,6 @@
 #include "battle/server/Server.h"
 
+#include "battle/cluster/Cluster.h"
 #include "battle/server/Connection.h"
 #include "battle/server/Metrics.h"
 #include "battle/server/Service.h"
@@ -80,6 +81,7 @@ struct Server::Impl {
   std::optional<asio::steady_timer> sampler;
   std::chrono::steady_clock::time_point lastSample = std::chrono::steady_clock::now();
   std::optional<asio::ssl::context> tls;
+  std::unique_ptr<Cluster> cluster;  // with a redis setting
   std::vector<std::thread> threads;
   uint16_t port = 0;
   std::atomic<bool> stopped{false};
@@ -88,6 +90,7 @@ struct Server::Impl {
   // handlers still queued are then destroyed with the contexts, never run.
   ~Impl() {
     acceptor.reset();
+    cluster.reset();
     sampler.reset();
     guards.clear();
     for (auto& c : contexts) c->stop();
@@ -125,12 +128,28 @@ void Server::Start() {
   if (!ec) acc.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) throw std::runtime_error("cannot listen on " + s.address + ":" + std::to_string(s.port) + ": " + ec.message());
   impl_->port = acc.local_endpoint().port();
+  if (!s.redis.empty()) StartCluster();
   impl_->Accept();
   impl_->Sample();
   int n = s.ThreadCount();
   for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
   spdlog::info("battle: listening on {}:{} ({}, {} threads, {} Hz, {} games)", s.address, impl_->port,
                impl_->tls ? "TLS" : "plain", n, s.frameRate, s.games.size());
+}
+
+void Server::StartCluster() {
+  auto& s = impl_->settings;
+  ClusterSettings c;
+  c.redisAddress = s.redis;
+  c.redisPassword = s.redisPassword;
+  std::string host = s.address == "0.0.0.0" || s.address == "::" ? "127.0.0.1" : s.address;
+  c.publicAddress = s.publicAddress.empty() ? host + ":" + std::to_string(impl_->port) : s.publicAddress;
+  c.nodeId = s.nodeId.empty() ? c.publicAddress : s.nodeId;
+  c.heartbeatSeconds = s.heartbeatSeconds;
+  impl_->cluster = std::make_unique<Cluster>(std::move(c), [this] { return impl_->service->RoomCount(); });
+  impl_->service->SetCluster(impl_->cluster.get());
+  impl_->metrics.extra = [cluster = impl_->cluster.get()] { return cluster->MetricsText(); };
+  impl_->cluster->Start();
 }
 
 void Server::Stop() {

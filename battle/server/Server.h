@@ -31,6 +31,8 @@ class Server {
   size_t RoomCount() const;
 
  private:
+  void StartCluster();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -25,9 +25,9 @@ std::string Trim(std::string s) {
   return s.substr(i);
 }
 
-std::string ReadSecretFile(const std::filesystem::path& path) {
+std::string ReadSecretFile(const std::filesystem::path& path, const char* what = "secret key") {
   std::ifstream in(path);
-  if (!in) throw SettingsError("cannot read secret key file " + path.string());
+  if (!in) throw SettingsError(std::string("cannot read ") + what + " file " + path.string());
   std::stringstream ss;
   ss << in.rdbuf();
   return Trim(ss.str());
@@ -97,7 +97,8 @@ ServerSettings ServerSettings::FromFile(const std::filesystem::path& file) {
       "address", "port", "threads", "frame_rate", "grace_seconds", "frame_history", "room_types",
       "max_message_bytes", "max_frame_data_bytes", "requests_per_second", "max_rooms", "max_connections",
       "connections_per_open_id", "idle_timeout_seconds", "login_timeout_seconds", "clock_skew_seconds",
-      "nonce_capacity", "max_queued_bytes", "games", "tls_certificate", "tls_private_key"};
+      "nonce_capacity", "max_queued_bytes", "games", "tls_certificate", "tls_private_key", "redis",
+      "redis_password_file", "redis_password_env", "public_address", "node_id", "heartbeat_seconds"};
   for (auto& [k, v] : j.items())
     if (!known.count(k)) throw SettingsError("unknown key \"" + k + "\" in " + file.string());
 
@@ -131,6 +132,25 @@ ServerSettings ServerSettings::FromFile(const std::filesystem::path& file) {
   if (auto it = j.find("games"); it != j.end()) {
     if (!it->is_array()) throw SettingsError("\"games\" must be a list");
     for (const auto& g : *it) s.games.push_back(ReadGame(g, base));
+  }
+  ReadString(j, "redis", s.redis);
+  ReadString(j, "public_address", s.publicAddress);
+  ReadString(j, "node_id", s.nodeId);
+  ReadInt(j, "heartbeat_seconds", s.heartbeatSeconds, 1, 60);
+  if (j.contains("redis_password_file") && j.contains("redis_password_env"))
+    throw SettingsError("give one of redis_password_file and redis_password_env");
+  if (j.contains("redis_password_file")) {
+    std::string passwordFile;
+    ReadString(j, "redis_password_file", passwordFile);
+    std::filesystem::path p(passwordFile);
+    s.redisPassword = ReadSecretFile(p.is_relative() ? base / p : p, "Redis password");
+  }
+  if (j.contains("redis_password_env")) {
+    std::string var;
+    ReadString(j, "redis_password_env", var);
+    const char* value = std::getenv(var.c_str());
+    if (!value) throw SettingsError("environment variable " + var + " (the Redis password) is not set");
+    s.redisPassword = Trim(value);
   }
   std::string cert, key;
   ReadString(j, "tls_certificate", cert);
@@ -174,7 +194,17 @@ std::string ServerSettings::Validate() const {
   if (maxFrameDataBytes + 256 > maxMessageBytes) return "max_frame_data_bytes must leave 256 bytes of max_message_bytes";
   if (tlsCertificate.empty() != tlsPrivateKey.empty())
     return "give both tls_certificate and tls_private_key, or neither";
+  if (!redis.empty() && redis.find(':') == std::string::npos) return "redis must read host:port";
+  if (!publicAddress.empty() && publicAddress.find(':') == std::string::npos)
+    return "public_address must read host:port";
+  if (nodeId.find_first_of("| \n") != std::string::npos || nodeId.size() > 64)
+    return "node_id must be at most 64 characters without spaces or '|'";
   return {};
+}
+
+void ServerSettings::AddRedisPasswordFromEnvironment() {
+  const char* value = std::getenv("CUBESHOT_BATTLE_REDIS_PASSWORD");
+  if (redisPassword.empty() && value) redisPassword = Trim(value);
 }
 
 int ServerSettings::ThreadCount() const {

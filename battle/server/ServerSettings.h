@@ -49,6 +49,13 @@ struct ServerSettings {
   std::filesystem::path tlsCertificate;  // PEM chain; empty: plain WebSocket and HTTP
   std::filesystem::path tlsPrivateKey;
 
+  // A cluster of nodes sharing Redis; empty redis: one process on its own.
+  std::string redis;          // "host:port"
+  std::string redisPassword;  // from redis_password_file, redis_password_env or CUBESHOT_BATTLE_REDIS_PASSWORD
+  std::string publicAddress;  // "host:port" clients are sent to for this node; default: address and port
+  std::string nodeId;         // default: the public address
+  int heartbeatSeconds = 2;   // presence refresh; a node is dead 3 heartbeats after its last
+
   // Reads a settings file (keys in docs/battle.md); unknown keys and wrong types are errors.
   static ServerSettings FromFile(const std::filesystem::path& file);
   // Adds games from CUBESHOT_BATTLE_GAMES ("gameid:secretkey,gameid:secretkey"), if set.
@@ -58,6 +65,8 @@ struct ServerSettings {
 
   int ThreadCount() const;
   int HistoryFrames() const;
+  // The cluster password from CUBESHOT_BATTLE_REDIS_PASSWORD when no other source gave one.
+  void AddRedisPasswordFromEnvironment();
 };
 
 }  // namespace battle

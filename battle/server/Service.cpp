@@ -1,5 +1,6 @@
 #include "battle/server/Service.h"
 
+#include "battle/cluster/Cluster.h"
 #include "battle/protocol/Identity.h"
 #include "battle/protocol/JsonText.h"
 #include "battle/protocol/Messages.h"
@@ -198,6 +199,7 @@ void Service::Login(const std::shared_ptr<Peer>& peer, const Request& req) {
   id.sign = f.String("sign", 64);
   id.time = f.Int("time", 0, int64_t{1} << 40);
   std::string resume = f.String("resume", 64, false);
+  std::string ticket = f.String("ticket", 64, false);
   if (!f.Ok()) return Reply(*peer, req.id, Result{kBadMessage, json::object(), "login: " + f.Error()}, false);
   if (!IsValidGameId(id.gameId) || !IsValidOpenId(id.openId) || !IsValidNonce(id.nonce) || !IsValidSign(id.sign))
     return Reply(*peer, req.id, Result{kInvalidParameter, json::object(), "login: malformed identity"}, false);
@@ -221,6 +223,12 @@ void Service::Login(const std::shared_ptr<Peer>& peer, const Request& req) {
     case NonceCache::Result::kFull:
       return Reply(*peer, req.id, Result{kServerBusy, json::object(), "login: nonce cache full"}, false);
   }
+  // Across the cluster too, so a login replayed against another node is refused; while Redis is
+  // unreachable, each node's own memory still refuses replays against it.
+  if (cluster_ &&
+      cluster_->UseNonce(id.gameId + ":" + id.openId + ":" + id.nonce, 2 * settings_.clockSkewSeconds + 1) ==
+          Cluster::Nonce::kReplayed)
+    return Reply(*peer, req.id, Result{kReplayedNonce, json::object(), "login: replayed nonce for " + id.openId}, false);
 
   std::shared_ptr<Seat> seat;
   std::shared_ptr<Peer> previous;
@@ -248,6 +256,7 @@ void Service::Login(const std::shared_ptr<Peer>& peer, const Request& req) {
       seat = std::make_shared<Seat>(RandomToken(32), id.gameId, id.openId);
       seats_[seat->token] = seat;
       metrics_.players.fetch_add(1);
+      if (!ticket.empty()) fields["ticketCode"] = RedeemTicketLocked(ticket, seat, fields);
     }
     previous = seat->GetPeer();
     seat->SetPeer(peer);
@@ -300,7 +309,8 @@ bool Service::ReadProfile(FieldReader& f, Profile& out) {
 }
 
 std::shared_ptr<Room> Service::NewRoomLocked(const std::shared_ptr<Seat>& opener, RoomInfo settings) {
-  settings.roomId = "r" + std::to_string(nextRoom_++);
+  // Unique across a cluster: the node's id goes in front.
+  settings.roomId = (cluster_ ? cluster_->NodeId() + "-r" : "r") + std::to_string(nextRoom_++);
   auto peer = opener->GetPeer();
   boost::asio::io_context* io = peer ? peer->Context() : nullptr;
   auto room = std::make_shared<Room>(io ? *io : nextIo_(), metrics_, opener->gameId, std::move(settings),
@@ -319,6 +329,9 @@ void Service::UpdateWaitingLocked(const std::shared_ptr<Room>& room) {
     room->waitingPos = list.insert(list.end(), room);
   } else {
     list.erase(room->waitingPos);
+    if (cluster_ && !room->publishedEntry.empty())
+      cluster_->Withdraw(Cluster::WaitList(room->GameId(), room->Settings().roomType, room->Settings().maxPlayers),
+                         std::exchange(room->publishedEntry, {}));
   }
   room->waiting = open;
 }
@@ -366,6 +379,8 @@ std::shared_ptr<Room> Service::FindWaitingLocked(const std::shared_ptr<Seat>& se
   auto& list = waiting_[seat->gameId + "\n" + type];
   for (auto& candidate : list) {
     std::lock_guard roomLock(candidate->mutex);
+    // A room listed in the cluster is given only through its claim there, so no seat goes twice.
+    if (!candidate->publishedEntry.empty() && cluster_ && cluster_->Up()) continue;
     if (candidate->Settings().maxPlayers == maxPlayers && !candidate->Full() && !candidate->Syncing() &&
         !HoldsOpenIdLocked(*candidate, seat->openId))
       return candidate;
@@ -399,7 +414,10 @@ Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Requ
 
   std::lock_guard lock(lobby_);
   if (seat->GetRoom()) return Result{kAlreadyInRoom};
-  std::shared_ptr<Room> room = FindWaitingLocked(seat, type, maxPlayers);
+  Result redirect{kOk};
+  std::shared_ptr<Room> room = ClaimLocked(seat, type, maxPlayers, profile, redirect);
+  if (redirect.code == kRedirect) return redirect;
+  if (!room) room = FindWaitingLocked(seat, type, maxPlayers);
   if (!room) {
     if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return Result{kTooManyRooms};
     RoomInfo settings;
@@ -407,7 +425,91 @@ Service::Result Service::MatchRoom(const std::shared_ptr<Seat>& seat, const Requ
     settings.maxPlayers = maxPlayers;
     room = NewRoomLocked(seat, std::move(settings));
   }
-  return SeatLocked(room, seat, profile);
+  Result joined = SeatLocked(room, seat, profile);
+  PublishLocked(room);
+  return joined;
+}
+
+namespace {
+
+// "node|room|openId"
+struct WaitEntry {
+  std::string node, room, openId;
+  static bool Parse(const std::string& text, WaitEntry& out) {
+    auto a = text.find('|');
+    auto b = a == std::string::npos ? a : text.find('|', a + 1);
+    if (b == std::string::npos) return false;
+    out = {text.substr(0, a), text.substr(a + 1, b - a - 1), text.substr(b + 1)};
+    return true;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Room> Service::ClaimLocked(const std::shared_ptr<Seat>& seat, const std::string& type, int maxPlayers,
+                                           const Profile& profile, Result& redirect) {
+  if (!cluster_ || !cluster_->Up()) return nullptr;
+  const std::string list = Cluster::WaitList(seat->gameId, type, maxPlayers);
+  // A few tries: an entry can be stale (the room filled or closed here, its node died just now).
+  for (int tries = 0; tries < 4; ++tries) {
+    auto text = cluster_->Claim(list, seat->openId);
+    WaitEntry entry;
+    if (!text || !WaitEntry::Parse(*text, entry)) return nullptr;
+    if (entry.node == cluster_->NodeId()) {
+      auto it = rooms_.find(entry.room);
+      if (it == rooms_.end()) continue;
+      auto room = it->second;
+      room->publishedEntry.clear();  // claimed: no longer listed
+      std::lock_guard roomLock(room->mutex);
+      if (!room->Closed() && !room->Full() && !room->Syncing() && !HoldsOpenIdLocked(*room, seat->openId)) return room;
+      continue;
+    }
+    auto address = cluster_->AddressOf(entry.node);
+    if (!address) continue;
+    json value{{"node", entry.node}, {"room", entry.room},    {"game", seat->gameId},      {"openId", seat->openId},
+               {"name", profile.name}, {"status", profile.status}, {"profile", profile.profile}};
+    auto ticket = cluster_->IssueTicket(value.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (!ticket) {
+      cluster_->Publish(list, *text);  // give the seat back rather than lose it
+      return nullptr;
+    }
+    redirect = Result{kRedirect, json{{"node", *address}, {"ticket", *ticket}}};
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void Service::PublishLocked(const std::shared_ptr<Room>& room) {
+  if (!cluster_ || !room->waiting || !room->publishedEntry.empty() || !cluster_->Up()) return;
+  std::string entry;
+  {
+    std::lock_guard roomLock(room->mutex);
+    if (room->Seats().empty()) return;
+    entry = cluster_->NodeId() + "|" + room->Id() + "|" + room->Seats().front()->openId;
+  }
+  if (cluster_->Publish(Cluster::WaitList(room->GameId(), room->Settings().roomType, room->Settings().maxPlayers), entry))
+    room->publishedEntry = entry;
+}
+
+int Service::RedeemTicketLocked(const std::string& ticket, const std::shared_ptr<Seat>& seat, json& fields) {
+  if (!cluster_) return kTicketInvalid;
+  auto value = cluster_->Redeem(ticket);
+  if (!value) return cluster_->Up() ? kTicketInvalid : kClusterUnavailable;
+  json v = json::parse(*value, nullptr, false);
+  if (!v.is_object() || v.value("node", "") != cluster_->NodeId() || v.value("game", "") != seat->gameId ||
+      v.value("openId", "") != seat->openId)
+    return kTicketInvalid;
+  auto it = rooms_.find(v.value("room", ""));
+  if (it == rooms_.end()) return kRoomFull;
+  auto room = it->second;
+  {
+    std::lock_guard roomLock(room->mutex);
+    if (room->Closed() || room->Full() || room->Syncing() || HoldsOpenIdLocked(*room, seat->openId)) return kRoomFull;
+  }
+  Profile profile{v.value("name", ""), v.value("status", uint64_t{0}), v.value("profile", "")};
+  Result joined = SeatLocked(room, seat, profile);
+  fields["room"] = joined.fields["room"];
+  return kOk;
 }
 
 Service::Result Service::CreateRoom(const std::shared_ptr<Seat>& seat, const Request& req) {
@@ -427,7 +529,10 @@ Service::Result Service::CreateRoom(const std::shared_ptr<Seat>& seat, const Req
   std::lock_guard lock(lobby_);
   if (seat->GetRoom()) return Result{kAlreadyInRoom};
   if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) return Result{kTooManyRooms};
-  return SeatLocked(NewRoomLocked(seat, std::move(settings)), seat, profile);
+  auto room = NewRoomLocked(seat, std::move(settings));
+  Result joined = SeatLocked(room, seat, profile);
+  PublishLocked(room);  // a public team room can be joined from any node
+  return joined;
 }
 
 Service::Result Service::ChangeCustomStatus(const std::shared_ptr<Seat>& seat, const Request& req) {

@@ -27,6 +27,7 @@
 
 namespace battle {
 
+class Cluster;
 class Room;
 class Seat;
 
@@ -53,6 +54,9 @@ class Service {
   // Counts one incoming frame of any kind (text, binary, ping) against the peer's rate; false when over it,
   // after answering or cutting off a flood.
   bool Admit(Peer& peer, std::chrono::steady_clock::time_point now);
+
+  // Joins a cluster (null: none). Set before the first connection; the cluster outlives the service's use.
+  void SetCluster(Cluster* cluster) { cluster_ = cluster; }
 
   // Closes every connection (going away) and room; later logins are refused.
   void Shutdown();
@@ -103,6 +107,14 @@ class Service {
   // The oldest waiting room of the seat's game, type and size that this player is not already in.
   std::shared_ptr<Room> FindWaitingLocked(const std::shared_ptr<Seat>& seat, const std::string& type, int maxPlayers);
   static bool HoldsOpenIdLocked(const Room& room, const std::string& openId);
+  // Cluster matchmaking: a waiting room claimed through Redis (a local one, or a redirect to another
+  // node's in `redirect`); nullptr when there is none.
+  std::shared_ptr<Room> ClaimLocked(const std::shared_ptr<Seat>& seat, const std::string& type, int maxPlayers,
+                                    const Profile& profile, Result& redirect);
+  // Lists a public room that still waits in the cluster's waiting list.
+  void PublishLocked(const std::shared_ptr<Room>& room);
+  // A login with a seat ticket: the seat joins the room the ticket names; the code says whether it did.
+  int RedeemTicketLocked(const std::string& ticket, const std::shared_ptr<Seat>& seat, nlohmann::json& fields);
   void RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
   void UpdateWaitingLocked(const std::shared_ptr<Room>& room);
   void DropSeatLocked(const std::shared_ptr<Seat>& seat);
@@ -123,6 +135,7 @@ class Service {
   std::unordered_map<std::string, std::list<std::shared_ptr<Room>>> waiting_;  // by game id + room type
   std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;   // by room id
   uint64_t nextRoom_ = 1;
+  Cluster* cluster_ = nullptr;
 
   mutable std::mutex peersMutex_;
   std::unordered_map<Peer*, std::weak_ptr<Peer>> peers_;

@@ -18,7 +18,6 @@ SH
 for t in battle_client_fuzz net_text_fuzz; do
   printf '#!/usr/bin/env bash\necho "#1 DONE cov: 10"\nexit 0\n' >"$tmp/fuzz/$t"
 done
-mkdir -p "$tmp/corpus"
 chmod +x "$tmp/fuzz/"*
 fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
 
