@@ -26,6 +26,29 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+// What the WebSocket runs on once the HTTP exchange is over. A plain connection drops Beast's tcp_stream
+// (a timer and shared state per operation, a type-erased executor) for a bare socket bound to its I/O
+// context: the WebSocket keeps its own time-outs, and the frames of thousands of rooms a second go through
+// here. TLS keeps its stream as it is.
+template <class Stream>
+struct WebSocketLayer {
+  using type = Stream;
+  static type From(Stream&& stream, asio::io_context&) { return std::move(stream); }
+};
+
+template <>
+struct WebSocketLayer<beast::tcp_stream> {
+  using type = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
+  static type From(beast::tcp_stream&& stream, asio::io_context& io) {
+    type socket(io.get_executor());
+    beast::error_code ec;
+    auto protocol = stream.socket().local_endpoint(ec).protocol();
+    auto native = stream.socket().release(ec);
+    if (!ec) socket.assign(protocol, native, ec);
+    return socket;
+  }
+};
+
 constexpr unsigned kHeaderLimit = 8192;  // request line and headers
 constexpr unsigned kBodyLimit = 8192;
 
@@ -153,7 +176,7 @@ class Connection final : public Peer, public Mailbox::Receiver {
 
   void Upgrade() {
     beast::get_lowest_layer(*stream_).expires_never();
-    ws_.emplace(std::move(*stream_));
+    ws_.emplace(WebSocketLayer<Stream>::From(std::move(*stream_), io_));
     stream_.reset();
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(10);
@@ -271,7 +294,7 @@ class Connection final : public Peer, public Mailbox::Receiver {
   asio::io_context& io_;
   Mailbox& mailbox_;
   std::optional<Stream> stream_;
-  std::optional<websocket::stream<Stream>> ws_;
+  std::optional<websocket::stream<typename WebSocketLayer<Stream>::type>> ws_;
   asio::steady_timer idle_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;

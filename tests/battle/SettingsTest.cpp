@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +39,46 @@ TEST_F(SettingsFile, ReadsKeysAndTheThreeSourcesOfSecrets) {
   ASSERT_EQ(s.games.size(), 3u);
   for (const auto& g : s.games) EXPECT_EQ(g.secretKey, kKey);
   EXPECT_EQ(s.Validate(), "");
+}
+
+TEST_F(SettingsFile, ClusterSettingsAndThePasswordSources) {
+  Write("redis.pass", "s3cret-pass\n");
+  auto file = Write("c.json", R"({"redis": "10.0.0.10:6379", "redis_password_file": "redis.pass",
+    "public_address": "10.0.0.11:7450", "node_id": "a", "heartbeat_seconds": 1,
+    "games": [{"game_id": "abc-11111111", "secret_key": ")" + kKey + R"("}]})");
+  ServerSettings s = ServerSettings::FromFile(file);
+  EXPECT_EQ(s.redis, "10.0.0.10:6379");
+  EXPECT_EQ(s.redisPassword, "s3cret-pass");
+  EXPECT_EQ(s.publicAddress, "10.0.0.11:7450");
+  EXPECT_EQ(s.nodeId, "a");
+  EXPECT_EQ(s.heartbeatSeconds, 1);
+  EXPECT_EQ(s.Validate(), "");
+
+  ::setenv("CUBESHOT_BATTLE_REDIS_PASSWORD", "from-env", 1);
+  s.AddRedisPasswordFromEnvironment();  // a password already given wins
+  EXPECT_EQ(s.redisPassword, "s3cret-pass");
+  ServerSettings e;
+  e.AddRedisPasswordFromEnvironment();
+  ::unsetenv("CUBESHOT_BATTLE_REDIS_PASSWORD");
+  EXPECT_EQ(e.redisPassword, "from-env");
+
+  struct Case {
+    const char* what;
+    std::function<void(ServerSettings&)> change;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"redis without a port", [](ServerSettings& c) { c.redis = "redis.local"; }, "redis must read host:port"},
+      {"public address without a port", [](ServerSettings& c) { c.publicAddress = "10.0.0.11"; }, "public_address"},
+      {"node id with a bar", [](ServerSettings& c) { c.nodeId = "a|b"; }, "node_id"},
+  };
+  for (const auto& c : cases) {
+    ServerSettings t = s;
+    c.change(t);
+    std::string problem = t.Validate();
+    EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
+    EXPECT_EQ(problem.find("s3cret"), std::string::npos) << "the password must never be shown";
+  }
 }
 
 TEST_F(SettingsFile, EveryProblemIsNamed) {
