@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The game's page in a real browser: Debian's chromium, headless, loads build-web/page from a loopback HTTP
+server, as a phone (390 x 844 CSS pixels, touch).
+
+Checks, each printed as it is decided:
+  loads         the first frame is drawn (and how long it took), no failure message on the page
+  plays         into an endless game, then 20 s of synthetic touches (DevTools touch events) that aim and shoot
+  merges        the page's report (the format of --report json) shows merges and a score
+  real frame    the screenshot of the page has many colours and none covers most of it
+  best kept     the best score in the store survives a reload of the page
+  same game     with --desktop: a scripted run in the page (fixed 1/64 s frames) and the same script headless on
+                the desktop have the same loads, merges and score for the same seed
+  console       no console error and no uncaught exception on any of the pages
+Exit status 0 only when every check holds. Pictures land in --out.
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import struct
+import subprocess
+import sys
+import threading
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+WIDTH, HEIGHT = 390, 844
+SHOOT_SECONDS = 20.0
+SAME_GAME_SECONDS = 15  # the sample script stays bit-identical this long (see docs/web.md)
+SAME_GAME_SEED = 7
+SAMPLE_SCRIPT = "data/scripts/sample-shots.json"
+
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+        self.count = 0
+
+    def check(self, name, ok, detail):
+        self.count += 1
+        print("%-11s %s  %s" % (name, "ok  " if ok else "FAIL", detail), flush=True)
+        if not ok:
+            self.failed.append(name)
+        return ok
+
+
+# ---- serving the page
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".data": "application/octet-stream"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/cubeshot.html" % server.server_address[1]
+
+
+# ---- pictures
+def png_pixels(path):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA PNG, as chromium writes them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, chunks, header = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    width, height, depth, colour = header[0], header[1], header[2], header[3]
+    if depth != 8 or colour not in (2, 6):
+        raise ValueError("unexpected PNG format (depth %d, colour type %d)" % (depth, colour))
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * step
+    rows, previous, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            left = line[x - step] if x >= step else 0
+            up = previous[x]
+            corner = previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, step, rows
+
+
+def colour_census(path):
+    """(number of distinct colours at 4 bits a channel, share of the most common one)."""
+    width, height, step, rows = png_pixels(path)
+    counts = {}
+    for row in rows:
+        for x in range(0, width * step, step):
+            key = (row[x] >> 4, row[x + 1] >> 4, row[x + 2] >> 4)
+            counts[key] = counts.get(key, 0) + 1
+    return len(counts), max(counts.values()) / float(width * height)
+
+
+# ---- the page
+def report(browser):
+    return browser.evaluate("cubeshot.report()")
+
+
+def wait_first_frame(browser, checks, what):
+    try:
+        browser.wait_for("window.Module && Module.firstFrameMs", timeout=120)
+    except cdp.CdpError:
+        message = browser.evaluate("document.getElementById('message').textContent")
+        checks.check("loads", False, "%s: no frame within 120 s (page says: %r)" % (what, message))
+        return None
+    return browser.evaluate("Module.firstFrameMs")
+
+
+def enter_endless_game(browser):
+    """From the page's first screen into an endless game. The game starts in one until the menu exists;
+    once it does, this taps the menu's endless button (the one step to add here)."""
+    browser.wait_for("(function(){ const r = cubeshot.report(); return r && r.mode === 'endless' && "
+                     "r.session.inGame; })()", timeout=30)
+
+
+def frames_drawn(browser):
+    return browser.evaluate("cubeshot.frameStats().frames")
+
+
+def wait_frames(browser, count, timeout=10.0):
+    """Waits until `count` more frames are drawn: touches must span frames to be a press, drag and release."""
+    target = frames_drawn(browser) + count
+    deadline = time.monotonic() + timeout
+    while frames_drawn(browser) < target and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+
+def shoot_for(browser, seconds):
+    """Presses low on the screen, drags sideways by a little (a different aim each shot), releases; again
+    and again. Returns the number of gestures."""
+    start = time.monotonic()
+    shots = 0
+    x0, y = WIDTH / 2.0, HEIGHT * 0.8
+    while time.monotonic() - start < seconds:
+        offset = ((shots * 7) % 5 - 2) * 12.0  # -24 .. 24 CSS px
+        browser.touch("touchStart", x0, y)
+        wait_frames(browser, 3)
+        browser.touch("touchMove", x0 + offset / 2, y)
+        wait_frames(browser, 2)
+        browser.touch("touchMove", x0 + offset, y)
+        wait_frames(browser, 2)
+        browser.touch("touchEnd", x0 + offset, y)
+        wait_frames(browser, 3)
+        # the launcher's cooldown before the next cube is ready
+        time.sleep(0.5)
+        shots += 1
+    return shots
+
+
+def settled_best(browser, quiet_seconds=3.0, timeout=30.0):
+    """The stored best score once it has not changed for `quiet_seconds`."""
+    best, since, deadline = None, time.monotonic(), time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        now = report(browser)["keys"].get("bestsource", 0)
+        if now != best:
+            best, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet_seconds:
+            break
+        time.sleep(0.25)
+    return best
+
+
+def console_problems(browser):
+    return [(kind, text) for kind, text in browser.console_messages()
+            if kind in ("error", "assert", "exception", "log-error")]
+
+
+def run_play(page_url, out, checks, scale):
+    problems = []
+    with cdp.Browser(WIDTH, HEIGHT, scale) as browser:
+        browser.open_page()
+        started = time.monotonic()
+        browser.navigate(page_url)
+        first = wait_first_frame(browser, checks, "first load")
+        if first is None:
+            return problems + console_problems(browser)
+        checks.check("loads", True, "first frame %.0f ms after the page was asked for (%.1f s with the browser)"
+                     % (first, time.monotonic() - started))
+        enter_endless_game(browser)
+        shots = shoot_for(browser, SHOOT_SECONDS)
+        r = report(browser)
+        merges = len(r["log"]["merges"])
+        score = r["scores"]["currentSource"]
+        best = r["keys"].get("bestsource", 0)
+        checks.check("plays", r["session"]["shootCount"] > 0,
+                     "%d gestures, %d cubes shot, %.1f s of game time in %d frames"
+                     % (shots, r["session"]["shootCount"], r["time"], r["frames"]))
+        checks.check("merges", merges > 0 and score > 0, "%d merges, score %d, best %d" % (merges, score, best))
+        picture = os.path.join(out, "web-play.png")
+        browser.screenshot(picture)
+        colours, top = colour_census(picture)
+        checks.check("real frame", colours >= 200 and top < 0.5,
+                     "%d colours, the most common covers %.0f%% (%s)" % (colours, 100 * top, picture))
+        stats = browser.evaluate("cubeshot.frameStats()")
+        print("            frames: %s" % json.dumps(stats))
+        problems += console_problems(browser)
+
+        # The board settles (a late merge would raise the best after it was read), then the page reloads: the
+        # best score, written in a frame that has ended, must be there.
+        best = settled_best(browser)
+        browser.reload()
+        if wait_first_frame(browser, checks, "after the reload") is None:
+            return problems + console_problems(browser)
+        kept = report(browser)["keys"].get("bestsource", 0)
+        checks.check("best kept", best > 0 and kept == best, "best %d before the reload, %d after" % (best, kept))
+        problems += console_problems(browser)
+    return problems
+
+
+def run_same_game(page_url, desktop, checks):
+    """The sample script with the same seed, headless on the desktop and in the page."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", SAMPLE_SCRIPT)
+    args = ["--headless", "--seconds", str(SAME_GAME_SECONDS), "--seed", str(SAME_GAME_SEED), "--script", script,
+            "--report", "json"]
+    done = subprocess.run([desktop] + args, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        checks.check("same game", False, "desktop run failed: %s" % done.stderr.strip()[-300:])
+        return []
+    there = json.loads(done.stdout)
+    query = "?seed=%d&script=/%s&seconds=%d&fixed-step" % (SAME_GAME_SEED, SAMPLE_SCRIPT, SAME_GAME_SECONDS)
+    # A small picture: the drawing is not what is compared, and it keeps the run quick on a CPU renderer.
+    with cdp.Browser(130, 281, 1.0) as browser:
+        browser.open_page()
+        browser.navigate(page_url + query)
+        if wait_first_frame(browser, checks, "scripted run") is None:
+            return console_problems(browser)
+        browser.wait_for("cubeshot.report().time >= %d" % SAME_GAME_SECONDS, timeout=600, poll=0.5)
+        here = report(browser)
+        problems = console_problems(browser)
+
+    def events(r, kind):
+        def where(p):  # a load's place in its pool, a merge's position (to 1/10000 of a unit)
+            return tuple(round(v, 4) for v in p) if isinstance(p, list) else p
+        return [(e["t"], e["value"], where(e.get("position"))) for e in r["log"][kind]]
+
+    differs = [what for what, a, b in (("loads", events(here, "loads"), events(there, "loads")),
+                                       ("merges", events(here, "merges"), events(there, "merges")),
+                                       ("scores", here["scores"], there["scores"]),
+                                       ("frames", here["frames"], there["frames"])) if a != b]
+    same = not differs
+    checks.check("same game", same, "seed %d, %d s of %s: %d loads, %d merges, score %d (desktop: %d, %d, %d)%s"
+                 % (SAME_GAME_SEED, SAME_GAME_SECONDS, SAMPLE_SCRIPT, len(here["log"]["loads"]),
+                    len(here["log"]["merges"]), here["scores"]["currentSource"], len(there["log"]["loads"]),
+                    len(there["log"]["merges"]), there["scores"]["currentSource"],
+                    "; these differ: " + ", ".join(differs) if differs else ""))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", default="build-web/page", help="folder of the built page")
+    parser.add_argument("--out", default="build-web/test", help="folder for the pictures")
+    parser.add_argument("--desktop", help="the desktop cubeshot, for the same-game check")
+    parser.add_argument("--scale", type=float, default=1.0, help="device pixel ratio of the phone")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.page, "cubeshot.html")):
+        print("no page in %s: run scripts/build-web.sh" % args.page)
+        return 2
+    os.makedirs(args.out, exist_ok=True)
+    checks = Checks()
+    server, url = serve(args.page)
+    try:
+        problems = run_play(url, args.out, checks, args.scale)
+        if args.desktop:
+            problems += run_same_game(url, args.desktop, checks)
+    finally:
+        server.shutdown()
+    checks.check("console", not problems, "; ".join("%s: %s" % p for p in problems)[:2000] or "no errors")
+    print("web: %s" % ("failed: " + ", ".join(checks.failed) if checks.failed else "all checks hold"))
+    print("%d passed, %d failed" % (checks.count - len(checks.failed), len(checks.failed)))
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
