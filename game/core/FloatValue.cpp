@@ -5,6 +5,7 @@
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/UiAnimator.h"
 #include "game/app/Device.h"
 
@@ -35,7 +36,10 @@ float FloatValue::GetSize(int value) {
 }
 
 void FloatValue::SetValue(float value, float add) {
-  if (eng::Text* t = valueText.Get()) t->SetText(fmt::format("+{0:.1f}<size=92> +{1:.1f}</size>", value, add));
+  if (eng::Text* t = valueText.Get()) {
+    t->SetText(eng::TextFormat::Format("+{0}<size=92> +{1}</size>", eng::TextFormat::Fixed(value, 1),
+                                       eng::TextFormat::Fixed(add, 1)));
+  }
   Show(static_cast<int>(value));
 }
 

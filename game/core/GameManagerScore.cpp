@@ -12,6 +12,7 @@
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFormat.h"
 #include "game/app/AudioManager.h"
 #include "game/core/FloatValue.h"
 #include "game/meta/Keys.h"
@@ -49,7 +50,7 @@ void GameManager::DealSourceCurrent(int size) {
     jiachengSource += m * static_cast<float>(size) - static_cast<float>(size);
     JumpTextt();
     SetTextOf(lianxuText, fmt::format("{0}", lianxuCount));
-    SetTextOf(addBeiSourceText, fmt::format("得分 x{0:.2f} 倍", m));
+    SetTextOf(addBeiSourceText, eng::TextFormat::Format("得分 x{0} 倍", eng::TextFormat::Fixed(m, 2)));
     if (lianxuCount == 1) mixashootCount += 1;
   } else {
     lianxuCount = 0;
