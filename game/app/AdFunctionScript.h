@@ -12,6 +12,9 @@ class AdFunctionScript : public eng::ProcessInstance<AdFunctionScript> {
 
   bool neterror = false;
 
+  // A rewarded video for the feature of event `index`; `neterror` tells right after whether none was ready.
+  void ShowExpressRewardAd(int /*index*/) {}
+  void ShowFullScreenVideoAd() {}
   void LoadFullScreenVideoAdV() {}
   void LoadExpressFullScreenAdV() {}
 };
