@@ -267,6 +267,11 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void ShowTeachOne();
   eng::GameObject* GetOneOkTarget() const;
   void SetOver();
+  // Rewards of rewarded videos whose features come later (more steps after a failed level, the chosen
+  // opening skill, the level-end gold game). Inert until then.
+  void More5StepsAdBack() {}
+  void SkillAdBack() {}
+  void AdBackAddGold() {}
 
   // ---- cubes and the merge ----
   // The one way a numbered cube is made: a copy of the current template under `parent` with its label, value

@@ -24,6 +24,11 @@ class MapManager : public eng::Component {
   // fence, the rest builds the other parts, and a completed scene (which stores twice its target) shows
   // them all. Never more than N, never less than 0; 0 for a target that is not above 0.
   static int BuildShowCount(int points, int target, int fence, int parts);
+
+  // Rewards of the scene screen's videos. Inert until that screen lands.
+  void AdBackAddUnlock10() {}  // +10 % unlock progress
+  void AdBackBuild10() {}      // +10 % build progress
+  void UnlockAdBack() {}       // the scene unlocked
 };
 
 }  // namespace game

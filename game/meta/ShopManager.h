@@ -17,6 +17,8 @@ class ShopManager : public eng::Component {
 
   // If "currentbox" is absent: "currentbox" = 1, "skin1" = 1, "skin2" ... "skin" + (skins + 1) = 0.
   void OnSceneLoaded();
+  // Reward of the shop's gold video. Inert until the shop lands.
+  void AdBackToAddGold() {}
 };
 
 }  // namespace game
