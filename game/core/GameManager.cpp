@@ -73,9 +73,20 @@ void GameManager::StartInit() {
 
   const int jiesuo5 = Prefs::GetInt("jiesuo5");
   const bool endlessOrWater = !levelMode && !matchMode && !oneSceneMode;
+  ShowSessionTexts();
+  if (matchMode) matchgameOver = false;
+  else if (!levelMode && jiesuo5 == 3) SetActiveOf(tioaofu, true);  // skills unlock with the third finished game
+
+  // From the third finished game on, the opening skill panel opens play when it is left; until a part
+  // takes that over, play starts as without a skill.
+  // subsystem hook: TakesOverStart
+  if (jiesuo5 >= 3 && endlessOrWater && hooks.TakesOverStart(*this)) return;
+  StartPlay();
+}
+
+void GameManager::ShowSessionTexts() {
   if (matchMode) {
     SetTextOf(currentSelfSourceText, std::to_string(currentSource));
-    matchgameOver = false;
   } else if (levelMode) {
     SetTextOf(shootCountText, "");
   } else {
@@ -83,14 +94,7 @@ void GameManager::StartInit() {
     SetTextOf(bestSourceText, waterMode ? fmt::format("<color=#FF0000>最佳:{0}</color>", bestSource)
                                         : fmt::format("<color=#FFE900>最佳:{0}</color>", bestSource));
     SetTextOf(shootCountText, fmt::format("已发射{0}次", shootCount));
-    if (jiesuo5 == 3) SetActiveOf(tioaofu, true);  // skills unlock with the third finished game
   }
-
-  // From the third finished game on, the opening skill panel opens play when it is left; until a part
-  // takes that over, play starts as without a skill.
-  // subsystem hook: TakesOverStart
-  if (jiesuo5 >= 3 && endlessOrWater && hooks.TakesOverStart(*this)) return;
-  StartPlay();
 }
 
 void GameManager::StartPlay() {

@@ -312,6 +312,15 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void SetCantShoot();
   void CanSkill();
   float MaxBoxAngle(float yaw) const;
+
+  // ---- the auto player's switches (its aim and timed launch are the AutoAimPlayer part's) ----
+  // The auto player was switched on: the first-shot hint goes, a numbered cube waiting now is launched, the
+  // aim guide is hidden.
+  void AutoShootPrepare();
+  // The demo: the auto player at a twentieth of its pace, restarting by itself whenever a game ends.
+  void StartAIPlay();
+  void StopAIPlay();
+  static constexpr const char* kStartAIPlay = "StartAIPlay";
   // Pure parts of the launcher rules.
   static float AimYaw(float axisXPixels);
   static float ClampAxisX(float dragPixels);
@@ -349,6 +358,8 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   // Every restart, mode start and exit to the menu: the session's delayed calls and timed sequences end,
   // and so does the work the session parts started for it.
   void StopSessionWork();
+  // The score, best score and shot-counter lines of a new session, by mode.
+  void ShowSessionTexts();
   eng::Routine SetCanShootRoutine();
   eng::Routine ShowTeachOneRoutine();
   eng::Routine DestroyPartRoutine(bool back, float t);

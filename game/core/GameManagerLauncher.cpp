@@ -8,6 +8,7 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/CellBox.h"
+#include "game/meta/Prefs.h"
 
 #include <fmt/format.h>
 
@@ -197,6 +198,44 @@ eng::Routine GameManager::SetCanShootRoutine() {
 }
 
 void GameManager::SetCantShoot() { canShoot = false; }
+
+// ---- the auto player's switches ----
+
+void GameManager::AutoShootPrepare() {
+  SetActiveOf(tipTextButtom, false);
+  // The auto player launches numbered cubes only: a bomb or universal cube waits for the player.
+  if (!currentBoxisBomb && !currentBoxisWan) ReleaseToShoot(false);
+  ShowAimLine(false);
+}
+
+void GameManager::StartAIPlay() {
+  // A board clear under way (the one that follows a demo game's end) would sweep the new cube away.
+  if (sweeping()) {
+    Invoke(kStartAIPlay, 0.1f, [this] { StartAIPlay(); });
+    return;
+  }
+  // A demo game that ended starts the next one from a fresh session: with the end's flags left set the red
+  // line would be ignored from then on and the demo would never end again.
+  if (overrrr) {
+    Prefs::SetInt("currentsource", 0);
+    ResetDefaultValue();
+    ShowSessionTexts();
+  }
+  aiplay = true;
+  autoShoot = true;
+  // The cube is loaded here and now; a first load still pending would put a second one on the launcher.
+  CancelInvoke(kLinkLoadRandomBox);
+  eng::GameObject* box = BoxNow.Get();
+  eng::GameObject* holder = firePoint2.Get();
+  const bool waiting = box && holder && box->transform().parent() == &holder->transform();
+  if (!waiting && !currentBoxisBomb && !currentBoxisWan) LoadRandomBox(false);
+  AutoShootPrepare();
+}
+
+void GameManager::StopAIPlay() {
+  autoShoot = false;
+  aiplay = false;
+}
 
 void GameManager::CanSkill() { canskill = true; }
 
