@@ -62,6 +62,8 @@ struct Options {
   double at = 1.0;
   bool fixedStep = false;
   int pile = 0;
+  bool autoplay = false;
+  bool demo = false;
   bool frameStats = false;
 };
 
@@ -234,6 +236,10 @@ int main(int argc, char** argv) {
                "window: every frame advances --frame-time (1/64 s), as in a headless run, whatever the real time");
   app.add_option("--pile", o.pile, "start with a resting pile of N cubes beyond the red line (frame-cost runs)")
       ->check(CLI::Range(0, 600));
+  app.add_flag("--autoplay", o.autoplay,
+               "the auto-aim player plays the mode's game, as with the in-game AI switch on, until it ends");
+  app.add_flag("--demo", o.demo, "the demo: the auto player at a twentieth of its pace, starting again after every end")
+      ->excludes("--autoplay");
   app.add_flag("--frame-stats", o.frameStats, "window: print what the frames cost when the run ends");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
@@ -306,6 +312,12 @@ int main(int argc, char** argv) {
   // Until the menu exists the game starts straight into an endless session.
   game::GameScene::StartEndless(gm);
   if (o.pile > 0) game::TestPile::Place(gm, o.pile);
+  if (o.demo) {
+    gm.StartAIPlay();
+  } else if (o.autoplay) {
+    gm.autoShoot = true;
+    gm.AutoShootPrepare();
+  }
   if (!o.headless) return RunWindow(std::move(s));
   world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
   return Report(*s);

@@ -7,6 +7,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Prefs.h"
@@ -93,5 +94,35 @@ void BM_SessionFrameContacts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SessionFrameContacts)->Arg(20)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// One aim of the auto player over a resting pile: the candidates, their sort and a ray cast per candidate
+// until one is in sight. "Mixed" is the pile as placed (a fifth of it shares the waiting value, and the
+// nearest of those is usually in sight); "AllHidden" is the worst case: every cube counts as a candidate
+// (its value is set to the waiting one) and the waiting cube's label is one no cube carries, so every ray
+// meets another label and all of them are cast before the aim falls back to beside the last one.
+void AutoAim(benchmark::State& state, bool allHidden) {
+  Session s(static_cast<int>(state.range(0)));
+  game::AutoAimPlayer* player = s.world->Find("AutoAimAI")->GetComponent<game::AutoAimPlayer>();
+  const int waiting = s.gm->cellBoxNow->id;
+  if (allHidden) {
+    for (const auto& ref : s.gm->allCellBoxList) {
+      if (game::CellBox* c = ref.Get()) c->id = waiting;
+    }
+    s.gm->BoxNow->SetTag("waiting");
+  }
+  s.gm->autoShoot = true;
+  for (auto _ : state) {
+    player->AutoAimAI(*s.gm);
+    player->CancelInvoke(game::AutoAimPlayer::kLinkReleaseToShoot);
+  }
+  state.counters["cubes"] = s.CubesInPlay();
+  state.counters["candidates"] = static_cast<double>(s.gm->okTargetList.size());
+  state.counters["rays"] = player->lastAim().kind == game::AutoAimPlayer::AimKind::Aimed ? 0 : static_cast<double>(s.gm->okTargetList.size());
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_AutoAimMixed(benchmark::State& state) { AutoAim(state, false); }
+void BM_AutoAimAllHidden(benchmark::State& state) { AutoAim(state, true); }
+BENCHMARK(BM_AutoAimMixed)->Arg(20)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoAimAllHidden)->Arg(20)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,6 +19,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   return scene_->Raycast(origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide);
 }
 
+PhysicsWorld::QueryBatch::QueryBatch(PhysicsWorld& physics) : physics_(physics) { physics_.scene_->BeginQueryBatch(); }
+PhysicsWorld::QueryBatch::~QueryBatch() { physics_.scene_->EndQueryBatch(); }
+
 std::size_t PhysicsWorld::BodyCount() const { return scene_->BodyCount(); }
 std::size_t PhysicsWorld::ColliderCount() const { return scene_->ColliderCount(); }
 std::size_t PhysicsWorld::TriggerPairCount() const { return scene_->TriggerPairCount(); }

@@ -68,6 +68,24 @@ class PhysicsWorld final : public WorldSystem {
                                     float maxDistance = kInfinity, LayerMask layerMask = kDefaultRaycastLayers,
                                     QueryTriggers triggers = QueryTriggers::Collide);
 
+  // Ray casts in a row against one scene. Taking the scene in costs a walk over every body and collider,
+  // so a caller that casts many rays and moves nothing in between (an aim trying its candidates one by one)
+  // opens a batch: while it lives only its first cast takes in what code moved; the others reuse that.
+  // A physics step inside a batch takes the scene in as always. Batches nest.
+  //
+  //     eng::PhysicsWorld::QueryBatch batch(physics);
+  //     for (const glm::vec3& to : targets) if (physics.Raycast(from, to - from, 50.0f)) ...
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsWorld& physics);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsWorld& physics_;
+  };
+
   // Counters for tools and benchmarks.
   std::size_t BodyCount() const;
   std::size_t ColliderCount() const;

@@ -17,6 +17,7 @@
 #include "game/app/ModeManager.h"
 #include "game/app/UIManager.h"
 #include "game/app/WhichIsBatter.h"
+#include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/Look.h"
@@ -242,6 +243,9 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.flashRedLine = red.ref();
   gm.inGame = false;  // the menu starts sessions
   HudLayout::Build(w, canvas, gm, &audio);
+
+  // Session parts.
+  gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
 
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +159,36 @@ TEST(CommandLine, TheFrameTimeFlagPlaysASlowDevice) {
   EXPECT_EQ(report["session"]["cellBoxPrefab"], "CellBox_Low");  // 20 frames a second
   EXPECT_NE(RunGame("--headless --seconds 1 --frame-time 0").code, 0);
   EXPECT_EQ(RunGame("--seconds 1 --frame-time 0.05").code, 2);  // a window paces itself
+}
+
+// Five minutes of the auto player: it keeps playing (or reaches a real end), merging, with every cube in
+// the lane; the demo starts at once and runs at its slow pace.
+TEST(CommandLine, TheAutoPlayerPlaysFiveMinutesAndTheDemoItsSlowPace) {
+  const Result r = RunGame("--headless --mode endless --autoplay --seconds 300 --seed 1 --report json");
+  ASSERT_EQ(r.code, 0);
+  const auto report = nlohmann::json::parse(r.out);
+  const auto& session = report["session"];
+  EXPECT_TRUE(session["overrrr"].get<bool>() || session["autoShoot"].get<bool>());
+  EXPECT_GE(session["shootCount"].get<int>(), 100);
+  const auto& merges = report["log"]["merges"];
+  EXPECT_GE(merges.size(), 50u);
+  EXPECT_GE(session["currentMax"].get<int>(), 128);
+  // The score rose with the merges: the largest cube made late in the game is worth more than early ones.
+  EXPECT_GT(merges.back()["t"].get<double>(), 250.0);
+  EXPECT_GT(report["scores"]["currentSource"].get<int>(), 1000);
+  for (const auto& c : report["cubes"]) {
+    EXPECT_LT(std::abs(c["position"][0].get<double>()), 10.0);
+    EXPECT_GT(c["position"][2].get<double>(), -46.0);
+    EXPECT_LT(c["position"][2].get<double>(), -2.0);
+  }
+  EXPECT_EQ(report["autoAim"]["launches"], session["shootCount"]);
+
+  const Result demo = RunGame("--headless --demo --seconds 30 --seed 1 --report json");
+  ASSERT_EQ(demo.code, 0);
+  const auto d = nlohmann::json::parse(demo.out);
+  EXPECT_TRUE(d["session"]["aiplay"].get<bool>());
+  EXPECT_EQ(d["session"]["shootCount"], 2);  // at once, then 20 x aIAimTime after the next load
+  EXPECT_NE(RunGame("--headless --seconds 1 --demo --autoplay").code, 0);
 }
 
 }  // namespace

@@ -180,14 +180,15 @@ TEST(SessionHooks, AClaimStopsAtTheFirstPartThatTakesIt) {
 
 TEST(SessionHooks, APartWhoseObjectIsGoneIsSkipped) {
   GameFixture g;
+  const std::size_t sceneParts = g.gm().hooks.size();  // the scene's own
   RecordingPart& gone = AddPart(g, "Gone");
   RecordingPart& stays = AddPart(g, "Stays");
   g.gm().hooks.Add(stays);  // twice: still one entry
-  EXPECT_EQ(g.gm().hooks.size(), 2u);
+  EXPECT_EQ(g.gm().hooks.size(), sceneParts + 2);
   g.world().Destroy(gone.gameObject());
   g.gm().OnGameOver();
   EXPECT_EQ(stays.Count("OnRedLine"), 1);
-  EXPECT_EQ(g.gm().hooks.size(), 1u);
+  EXPECT_EQ(g.gm().hooks.size(), sceneParts + 1);
   nlohmann::json report = nlohmann::json::object();
   g.gm().hooks.Report(g.gm(), report);
   EXPECT_EQ(report["recorder"]["calls"], 1);

@@ -67,5 +67,27 @@ TEST_F(PhysicsTest, RaycastSeesObjectsMovedSinceTheLastStep) {
   EXPECT_NEAR(hit->normal.z, std::sqrt(0.5f), 1e-4f);
 }
 
+TEST_F(PhysicsTest, AQueryBatchTakesTheSceneInOnceAndNeverAfterItCloses) {
+  auto& cube = Box("cube", {.position = {0, 0, -10}, .gravity = false});
+  Steps(1);
+  cube.transform().SetPosition({5, 0, -10});
+  {
+    eng::PhysicsWorld::QueryBatch batch(physics);
+    auto hit = physics.Raycast({5, 0, 0}, {0, 0, -1}, 50.0f);  // the first cast sees the move
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 50.0f));
+    {
+      eng::PhysicsWorld::QueryBatch inner(physics);  // nested: still the same scene
+      cube.transform().SetPosition({0, 0, -10});
+      EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 50.0f));
+    }
+    EXPECT_TRUE(physics.Raycast({5, 0, 0}, {0, 0, -1}, 50.0f));  // the outer batch is still open
+  }
+  // Closed: casts see the scene as it is again.
+  EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 50.0f));
+  EXPECT_FALSE(physics.Raycast({5, 0, 0}, {0, 0, -1}, 50.0f));
+}
+
 }  // namespace
 }  // namespace physics_test

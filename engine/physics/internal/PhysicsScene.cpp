@@ -828,10 +828,13 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const glm::vec3& origin, const g
       !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
     return std::nullopt;
   }
-  // See the scene as it is now, moves made since the last step included.
-  SyncFromScene();
-  for (auto& b : bodies_) SyncBody(*b, false);
-  UpdateWorldBoxes();
+  // See the scene as it is now, moves made since the last step included (once per query batch).
+  if (queryBatchDepth_ == 0 || !queryBatchSynced_) {
+    SyncFromScene();
+    for (auto& b : bodies_) SyncBody(*b, false);
+    UpdateWorldBoxes();
+    queryBatchSynced_ = queryBatchDepth_ > 0;
+  }
 
   const glm::vec3 dir = direction / len;
   std::optional<RaycastHit> best;

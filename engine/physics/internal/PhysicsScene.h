@@ -113,6 +113,11 @@ class PhysicsScene {
 
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                     std::uint32_t layerMask, bool includeTriggers);
+  // PhysicsWorld::QueryBatch: within the outermost batch the scene is taken in by the first cast only.
+  void BeginQueryBatch() { ++queryBatchDepth_; }
+  void EndQueryBatch() {
+    if (queryBatchDepth_ > 0 && --queryBatchDepth_ == 0) queryBatchSynced_ = false;
+  }
 
   std::size_t BodyCount() const;
   std::size_t ColliderCount() const;
@@ -168,6 +173,8 @@ class PhysicsScene {
   std::vector<Exit> exitBatch_;
   std::uint64_t nextId_ = 1;
   bool delivering_ = false;
+  int queryBatchDepth_ = 0;
+  bool queryBatchSynced_ = false;  // the open batch has taken the scene in
 };
 
 }  // namespace eng
