@@ -220,6 +220,33 @@ TEST(AutoAimTiming, TheDemoLaunchesAtOnceThenTwentyTimesSlower) {
   EXPECT_FALSE(g.gm().autoShoot);
 }
 
+// The demo's loop: its game ends with a board clear and StartAIPlay a second later; the next demo game
+// starts after the clear, from a fresh session, so that it can end again.
+TEST(AutoAimTiming, AfterADemoGameEndsTheNextOneStartsFreshOnceTheBoardIsClear) {
+  GameFixture g;
+  g.StartEndless();
+  GameManager& gm = g.gm();
+  for (int i = 0; i < 40; ++i) g.PlaceCube(2 << (i % 5), {-8.0f + 4.0f * static_cast<float>(i % 5), 0, -20.0f - 0.6f * static_cast<float>(i)});
+  gm.StartAIPlay();
+  // What the end of a demo game leaves: the end's flags, the score, a clear of 40 cubes at 0.04 s each.
+  gm.ov = gm.overrrr = gm.lockToSuccess = true;
+  gm.life = 0;
+  gm.currentSource = 700;
+  gm.autoShoot = false;
+  gm.DestroyPart(true, 0.04f);
+  g.StepSeconds(1.0f);
+  gm.StartAIPlay();
+  EXPECT_EQ(gm.shootCount, 1);  // not yet: the clear is still under way
+  ASSERT_TRUE(g.StepUntil([&] { return !gm.sweeping(); }, 5.0f));
+  g.StepSeconds(0.2f);
+  EXPECT_FALSE(gm.ov || gm.overrrr || gm.lockToSuccess);
+  EXPECT_EQ(gm.life, 1);
+  EXPECT_EQ(gm.currentSource, 0);
+  EXPECT_EQ(gm.shootCount, 1);  // the new game's first shot
+  EXPECT_TRUE(gm.aiplay && gm.autoShoot);
+  EXPECT_EQ(g.Cubes().size(), 1u);  // it survived the clear
+}
+
 // A launch pending from an earlier aim does nothing once the game no longer wants it.
 TEST(AutoAimTiming, APendingLaunchLapsesWhenTheGameMovesOn) {
   struct Case {
