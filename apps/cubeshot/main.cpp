@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
   eng::Screen::SetSize(s->graphics ? s->graphics->ScreenSize() : virtualScreen);
   game::GameManager& gm = game::GameScene::Build(world, settings);
   s->gm = &gm;
-  if (s->graphics) s->graphics->Attach(world, gm, settings);
+  if (s->graphics) s->graphics->Attach(world, settings);
   if (script) {
     // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
     for (const eng::ScriptEvent& e : script->events()) {

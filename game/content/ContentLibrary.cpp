@@ -5,6 +5,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/render/TextureCache.h"
+#include "game/content/LanePictures.h"
 #include "game/content/SoundSynth.h"
 #include "game/content/island/IslandPalette.h"
 #include "game/content/island/Islands.h"
@@ -44,7 +46,8 @@ std::vector<std::string> ContentLibrary::TexturePaths() const {
   std::vector<std::string> paths;
   for (const SkinInfo& skin : Skins())
     for (int v = 2; v <= 65536; v *= 2) paths.push_back(skin.prefix + std::to_string(v));
-  for (const auto* list : {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths()})
+  for (const auto* list :
+       {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths(), &LanePictures::Paths()})
     paths.insert(paths.end(), list->begin(), list->end());
   for (int n = 1; n <= Islands::kCount; ++n)
     for (bool grey : {false, true}) paths.push_back(IslandPalette::TexturePath(n, grey));
@@ -64,6 +67,7 @@ eng::Image ContentLibrary::Make(std::string_view path) const {
       if (path == IslandPalette::TexturePath(n, grey)) return IslandPalette::Of(n).Picture(grey);
   if (eng::Image img = obstacles_.Paint(path); !img.Empty()) return img;
   if (eng::Image img = icons_.Paint(path); !img.Empty()) return img;
+  if (eng::Image img = LanePictures::Paint(path); !img.Empty()) return img;
   return ui_.Paint(path);
 }
 
@@ -87,6 +91,20 @@ const eng::Image* ContentLibrary::Texture(std::string_view path) {
   auto& slot = textures_[std::string(path)];
   slot = std::make_unique<eng::Image>(std::move(img));
   return slot.get();
+}
+
+void ContentLibrary::RegisterTextures(eng::TextureCache& cache) {
+  auto generator = [this](const std::string& path, eng::Image* out) {
+    const eng::Image* img = Texture(path);
+    if (img == nullptr) return false;
+    *out = *img;
+    return true;
+  };
+  for (const char* prefix : {"Skin/", "Obstacle/", "Cube/", "SkillPrefab/", "Fly/", "LevelFly/", "Target/", "UI/", "Fx/",
+                             "Lane/"}) {
+    cache.AddGenerator(prefix, generator);
+  }
+  cache.AddGenerator(LanePictures::kFloor, generator, eng::TextureOptions{.mipmaps = true, .repeat = true});
 }
 
 const eng::AudioClip* ContentLibrary::Clip(std::string_view name) {

@@ -8,6 +8,7 @@
 //   "UI/..."                      screen sprites (UiSprites.h)
 //   "Island/" + scene [+ "/Grey"]  an island's palette and its unbuilt twin (island/IslandPalette.h); draw
 //                                 them with IslandPalette::kTextureOptions
+//   "Lane/Floor", "Lane/Tiles"    the ground and the lane (LanePictures.h)
 // Clip names: SoundSynth::Names().
 //
 // An unknown path or name gives null and one log line (per distinct path), never a crash. The library
@@ -31,6 +32,10 @@
 #include "game/content/TextRenderer.h"
 #include "game/content/UiSprites.h"
 
+namespace eng {
+class TextureCache;
+}
+
 namespace game {
 
 struct ContentOptions {
@@ -46,6 +51,9 @@ class ContentLibrary {
   explicit ContentLibrary(const ContentOptions& options = {});
 
   const eng::Image* Texture(std::string_view path);
+  // Makes every texture path reachable through `cache`, painted the first time something draws it (the
+  // ground repeats). The library must outlive the cache's use of it.
+  void RegisterTextures(eng::TextureCache& cache);
   const eng::AudioClip* Clip(std::string_view name);
 
   // Every texture path the library can make, in a stable order.

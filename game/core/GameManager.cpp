@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,6 @@
 #include "game/app/UIManager.h"
 #include "game/app/WhichIsBatter.h"
 #include "game/core/CellBox.h"
-#include "game/core/Look.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/level/LevelData.h"
@@ -155,7 +155,7 @@ void GameManager::ResetDefaultValue() {
     AdFunctionScript::Instance->LoadExpressFullScreenAdV();
   }
   strListCurrent = strListLow;
-  if (Look* l = poolMat.Get(); l && !matsPool.empty()) l->material = matsPool[0];
+  if (eng::Look* l = poolMat.Get(); l && !matsPool.empty()) l->material = matsPool[0];
   SetActiveOf(lianxuObj, false);
   if (!levelMode) {
     currentSource = waterMode ? 0 : Prefs::GetInt("currentsource");

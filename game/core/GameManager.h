@@ -27,6 +27,7 @@
 
 namespace eng {
 class Camera;
+class Look;
 class Rigidbody;
 class Text;
 class Transform;
@@ -35,7 +36,6 @@ class Transform;
 namespace game {
 
 class CellBox;
-class Look;
 class ModeManager;
 class UIManager;
 class PropManager;
@@ -229,7 +229,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   std::vector<eng::ObjectRef> targetCellList;
   float checkFPSTimer = 0.1f;
   glm::vec3 spawnPos{0.0f};
-  eng::Ref<Look> poolMat;
+  eng::Ref<eng::Look> poolMat;
   std::vector<std::string> matsPool{"PoolLow", "PoolMid", "PoolHigh"};
   std::vector<std::string> strList{"2", "4", "8", "16", "32", "64"};
   std::vector<std::string> strListLow{"4", "2", "4", "8", "16", "32"};

@@ -3,12 +3,12 @@
 // one under way (StopSessionWork), so a sweep never starts a game behind the menu or a second one.
 #include "game/core/GameManager.h"
 
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/app/Device.h"
 #include "game/app/ModeManager.h"
 #include "game/core/CellBox.h"
-#include "game/core/Look.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ eng::Routine GameManager::DestroyPartRoutine(bool back, float t) {
       co_await eng::WaitSeconds{t};
       child = ref.Get();
       if (!child) continue;
-      if (Look* look = child->GetComponent<Look>()) look->SetEnabled(false);
+      if (eng::Look* look = child->GetComponent<eng::Look>()) look->SetEnabled(false);
       if (!back && Device::instance && Device::instance->iPhone && ModeManager::instance) {
         ModeManager::instance->HapTic(1);
       }

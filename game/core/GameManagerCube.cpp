@@ -4,13 +4,13 @@
 #include "game/core/GameManager.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/AudioManager.h"
 #include "game/app/ModeManager.h"
 #include "game/core/CellBox.h"
-#include "game/core/Look.h"
 #include "game/core/Wobble.h"
 
 #include <algorithm>
@@ -67,7 +67,7 @@ CellBox* GameManager::MakeCube(int value, eng::Transform& parent) {
   const std::string label = std::to_string(value);
   cube->SetTag(label);
   box->id = value;
-  if (Look* look = cube->GetComponent<Look>()) look->texture = pifupath + label;
+  if (eng::Look* look = cube->GetComponent<eng::Look>()) look->texture = pifupath + label;
   return box;
 }
 

@@ -4,12 +4,12 @@
 #include "game/core/GameManager.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/AudioManager.h"
 #include "game/core/CellBox.h"
-#include "game/core/Look.h"
 #include "game/meta/Prefs.h"
 #include "game/meta/ShopManager.h"
 
@@ -131,7 +131,7 @@ void GameManager::LoadRandomBox(bool waterbox) {
       next->transform().SetLocalPosition(glm::vec3(0.0f));
       const std::vector<std::string>& nextPool = LaunchPool();
       const std::size_t i = static_cast<std::size_t>(std::clamp(nextIndex, 0, static_cast<int>(nextPool.size()) - 1));
-      if (Look* look = next->GetComponent<Look>()) look->texture = pifupath + nextPool[i];
+      if (eng::Look* look = next->GetComponent<eng::Look>()) look->texture = pifupath + nextPool[i];
       DoBigFast(*next, 1.825f);
     }
   }
@@ -144,12 +144,12 @@ void GameManager::LoadRandomBox(bool waterbox) {
 
 void GameManager::ChangeToMidPool() {
   strListCurrent = strListMid;
-  if (Look* l = poolMat.Get(); l && matsPool.size() > 1) l->material = matsPool[1];
+  if (eng::Look* l = poolMat.Get(); l && matsPool.size() > 1) l->material = matsPool[1];
 }
 
 void GameManager::ChangeToHighPool() {
   strListCurrent = strListHigh;
-  if (Look* l = poolMat.Get(); l && matsPool.size() > 2) l->material = matsPool[2];
+  if (eng::Look* l = poolMat.Get(); l && matsPool.size() > 2) l->material = matsPool[2];
 }
 
 void GameManager::SetPiFuPath() {

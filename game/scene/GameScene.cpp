@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,12 +22,12 @@
 #include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
-#include "game/core/Look.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
 #include "game/scene/HudLayout.h"
+#include "game/scene/LaneLook.h"
 #include "game/scene/LoadOrder.h"
 
 #include <algorithm>
@@ -51,7 +53,7 @@ GameObject& MakeSolid(World& w, const char* name, Transform* parent, glm::vec3 c
   auto& box = o.AddComponent<eng::BoxCollider>();
   box.SetSize(size);
   box.SetMaterial(material);
-  if (look) o.AddComponent<Look>().material = look;
+  if (look) o.AddComponent<eng::Look>().material = look;
   return o;
 }
 
@@ -73,7 +75,7 @@ GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const 
   auto& trigger = o.AddComponent<eng::BoxCollider>();
   trigger.SetIsTrigger(true);
   trigger.SetSize(glm::vec3(1.0f + p.triggerMargin));
-  o.AddComponent<Look>().material = std::string("Cube_") + quality;
+  o.AddComponent<eng::Look>().material = std::string("Cube_") + quality;
   if (wobble) o.AddComponent<Wobble>();
   o.AddComponent<CellBox>();
   return o;
@@ -81,7 +83,7 @@ GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const 
 
 GameObject& MakeEffect(World& w, Transform* parent, const char* name) {
   GameObject& o = w.CreateObject(name, parent);
-  o.AddComponent<Look>().material = name;
+  o.AddComponent<eng::Look>().material = name;
   o.AddComponent<DesSelf>();
   return o;
 }
@@ -101,7 +103,7 @@ void RegisterTemplates(World& w, const SceneSettings& s) {
   });
   w.RegisterTemplate(GameScene::kCubePreview, [](World& world, Transform* parent) -> GameObject& {
     GameObject& o = world.CreateObject("NextCube", parent);
-    o.AddComponent<Look>().material = "Cube_Preview";
+    o.AddComponent<eng::Look>().material = "Cube_Preview";
     return o;
   });
   w.RegisterTemplate(GameScene::kFlash, [](World& world, Transform* parent) -> GameObject& {
@@ -171,30 +173,26 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   auto& redBox = red.AddComponent<eng::BoxCollider>();
   redBox.SetIsTrigger(true);
   redBox.SetSize({2.0f * l.halfWidth, l.redLineHeight, l.redLineDepth});
-  red.AddComponent<Look>().material = "RedLine";
+  red.AddComponent<eng::Look>().material = "RedLine";
 
   // The launcher: its pivot turns, the holder carries the waiting cube, the aim guide points up the lane.
   GameObject& firePoint = MakeObject(w, "firePoint", nullptr, {0.0f, l.launcherHeight, l.launcherZ});
   GameObject& firePoint2 = MakeObject(w, "firePoint2", &firePoint.transform());
   GameObject& aimLine = MakeObject(w, "aimLine", &firePoint.transform(), {0.0f, -l.launcherHeight + 0.05f, -8.0f});
-  aimLine.AddComponent<Look>().material = "AimLine";
+  aimLine.transform().SetLocalScale({0.3f, 0.02f, 14.0f});
+  aimLine.AddComponent<eng::Look>().material = "AimLine";
   aimLine.SetActive(false);
-  GameObject& launchPool = MakeObject(w, "LaunchPool", nullptr, l.launchPool);
-  auto& poolLook = launchPool.AddComponent<Look>();
+  GameObject& launchPool = LaneLook::MakeLaunchPad(w, s);
+  auto& poolLook = *launchPool.GetComponent<eng::Look>();
   poolLook.material = gm.matsPool[0];
 
   GameObject& shootPool = MakeObject(w, "shootPool", nullptr);
   GameObject& effectPool = MakeObject(w, "effectPool", nullptr);
-  GameObject& floatValues = MakeObject(w, "floatValueTransform", nullptr);
   GameObject& nextPosition = MakeObject(w, "nextPosition", nullptr, l.nextPosition);
 
-  // Camera: at the launcher end, high up, looking down the lane (lane far end at the top of the screen).
-  GameObject& camObject = MakeObject(w, "Main Camera", nullptr, {0.0f, s.camera.height, s.camera.z});
-  camObject.SetTag("MainCamera");
-  camObject.transform().SetLocalEulerAngles({s.camera.pitch, 180.0f, 0.0f});
-  auto& cam = camObject.AddComponent<eng::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = s.camera.size;
+  // Camera: behind the launcher, high up, looking up the lane (its far end at the top of the screen).
+  const LaneLook::Bands hud{HudLayout::kTopBand, HudLayout::kBottomBand};
+  eng::Camera& cam = LaneLook::MakeCamera(w, s, eng::Screen::Size(), hud);
 
   // The UI: one canvas for the HUD and every panel.
   GameObject& canvas = eng::ui::CreateCanvas(w, "Canvas");
@@ -236,10 +234,9 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.firePoint2 = firePoint2.ref();
   gm.shootPool = shootPool.ref();
   gm.effectPool = effectPool.ref();
-  gm.floatValueTransform = floatValues.ref();
   gm.nextPosition = nextPosition.ref();
   gm.cam = eng::Ref<eng::Camera>(&cam);
-  gm.poolMat = eng::Ref<Look>(&poolLook);
+  gm.poolMat = eng::Ref<eng::Look>(&poolLook);
   gm.flashRedLine = red.ref();
   gm.inGame = false;  // the menu starts sessions
   HudLayout::Build(w, canvas, gm, &audio);
@@ -249,6 +246,8 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
 
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();
+  // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size.
+  LaneLook::FrameCamera(cam, s, eng::Screen::Size(), GameManager::CamBase(0) + gm.DeviceCamSize(), hud);
   return gm;
 }
 

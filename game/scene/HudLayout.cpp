@@ -49,20 +49,20 @@ constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
 // Score and best score, top centre, with the shot counter under them: three lines, none over another.
 void BuildScore(PanelBuilder& top, GameManager& gm) {
   gm.currentSourceText =
-      top.AddText("currentSourceText", "", {kTop, {0.0f, -22.0f}, {620.0f, 124.0f}}, Lettering(104.0f));
-  gm.bestSourceText = top.AddText("bestSourceText", "", {kTop, {0.0f, -150.0f}, {620.0f, 54.0f}}, Lettering(44.0f));
-  gm.shootCountText = top.AddText("shootCountText", "", {kTop, {0.0f, -208.0f}, {620.0f, 46.0f}}, Lettering(36.0f));
+      top.AddText("currentSourceText", "", {kTop, {0.0f, -14.0f}, {540.0f, 114.0f}}, Lettering(96.0f));
+  gm.bestSourceText = top.AddText("bestSourceText", "", {kTop, {0.0f, -130.0f}, {540.0f, 50.0f}}, Lettering(40.0f));
+  gm.shootCountText = top.AddText("shootCountText", "", {kTop, {0.0f, -182.0f}, {540.0f, 42.0f}}, Lettering(32.0f));
 }
 
 // The combo group, top right: count, the pulsing multiplier line, the timer bar. Hidden until a combo runs.
 void BuildCombo(PanelBuilder& top, GameManager& gm, AudioManager* audio) {
-  PanelBuilder combo = top.AddGroup("lianxuObj", {kTopRight, {-20.0f, -22.0f}, {300.0f, 236.0f}});
+  PanelBuilder combo = top.AddGroup("lianxuObj", {kTopRight, {-16.0f, -14.0f}, {260.0f, 206.0f}});
   gm.lianxuObj = combo.root().ref();
-  gm.lianxuText = combo.AddText("lianxuText", "", {kTop, {0.0f, 0.0f}, {300.0f, 100.0f}}, Lettering(84.0f, kCombo));
+  gm.lianxuText = combo.AddText("lianxuText", "", {kTop, {0.0f, 0.0f}, {260.0f, 88.0f}}, Lettering(74.0f, kCombo));
   gm.addBeiSourceText =
-      combo.AddText("jumpTextObj", "", {kTop, {0.0f, -106.0f}, {300.0f, 60.0f}}, Lettering(40.0f, kGold));
+      combo.AddText("jumpTextObj", "", {kTop, {0.0f, -92.0f}, {260.0f, 52.0f}}, Lettering(36.0f, kGold));
   gm.jumpTextObj = gm.addBeiSourceText.Object();
-  eng::Ref<eng::UiImage> bar = combo.AddFill("fillimg", {kTop, {0.0f, -190.0f}, {260.0f, 22.0f}}, {.colour = kCombo},
+  eng::Ref<eng::UiImage> bar = combo.AddFill("fillimg", {kTop, {0.0f, -172.0f}, {220.0f, 20.0f}}, {.colour = kCombo},
                                              eng::FillMethod::Horizontal, 0.0f);
   if (audio) audio->fillimg = bar;
   combo.root().SetActive(false);
@@ -74,24 +74,24 @@ void BuildSwitches(PanelBuilder& top, AudioManager* audio) {
   eng::Ref<AudioManager> target(audio);
   auto add = [&](const char* name, const char* label, float y, void (AudioManager::*press)()) {
     eng::Ref<eng::Button> button =
-        top.AddButton(name, " ", {kTopLeft, {20.0f, y}, {210.0f, 76.0f}}, {.colour = kSwitch},
-                      TextStyle{.fontSize = 36.0f}, [target, press] {
+        top.AddButton(name, " ", {kTopLeft, {16.0f, y}, {196.0f, 72.0f}}, {.colour = kSwitch},
+                      TextStyle{.fontSize = 34.0f}, [target, press] {
                         if (AudioManager* a = target.Get()) (a->*press)();
                       }, label);
     return button.Get()->gameObject().GetComponentInChildren<eng::Text>();
   };
-  audio->audioText = add("audioBtn", "audioText", -22.0f, &AudioManager::SetMusic);
-  audio->hapticText = add("hapticBtn", "hapticText", -110.0f, &AudioManager::SetHaptic);
+  audio->audioText = add("audioBtn", "audioText", -14.0f, &AudioManager::SetMusic);
+  audio->hapticText = add("hapticBtn", "hapticText", -98.0f, &AudioManager::SetHaptic);
 }
 
 // The hint line with the first-shot tip under it, and the frame-rate line in the corner.
 void BuildBottom(PanelBuilder& root, GameManager& gm) {
   PanelBuilder bottom = root.AddGroup("bottomHud", {kBottom, {0.0f, 0.0f}, {1080.0f, HudLayout::kBottomBand}});
-  gm.tipTextButtom = bottom.AddGroup("tipTextButtom", {kBottom, {0.0f, 18.0f}, {900.0f, 60.0f}}).root().ref();
-  gm.buttomText = bottom.AddText("buttomText", "", {kBottom, {0.0f, 18.0f}, {900.0f, 60.0f}}, Lettering(40.0f));
+  gm.tipTextButtom = bottom.AddGroup("tipTextButtom", {kBottom, {0.0f, 16.0f}, {760.0f, 56.0f}}).root().ref();
+  gm.buttomText = bottom.AddText("buttomText", "", {kBottom, {0.0f, 16.0f}, {760.0f, 56.0f}}, Lettering(40.0f));
   eng::Ref<eng::Text> fpsText = bottom.AddText(
-      "FPS", "", {kBottomLeft, {18.0f, 14.0f}, {160.0f, 34.0f}},
-      TextStyle{.fontSize = 26.0f, .colour = {1.0f, 1.0f, 1.0f, 0.6f}, .alignment = eng::TextAnchor::MiddleLeft});
+      "FPS", "", {kBottomLeft, {16.0f, 10.0f}, {140.0f, 32.0f}},
+      TextStyle{.fontSize = 24.0f, .colour = {1.0f, 1.0f, 1.0f, 0.6f}, .alignment = eng::TextAnchor::MiddleLeft});
   auto& fps = fpsText.Get()->gameObject().AddComponent<FPSDisplay>();
   fps.label = fpsText;
   gm.fPS = eng::Ref<FPSDisplay>(&fps);

@@ -25,8 +25,8 @@ class HudLayout {
   static constexpr const char* kFloatValue = "FloatValue";  // template of the floating score text
   // Heights of the two bands in canvas units (a 1080-wide canvas): nothing of the lane is meant to be under
   // them.
-  static constexpr float kTopBand = 264.0f;
-  static constexpr float kBottomBand = 96.0f;
+  static constexpr float kTopBand = 228.0f;
+  static constexpr float kBottomBand = 88.0f;
   // Where parked groups wait, above the top of the tallest canvas (2340 high, origin at its centre).
   static constexpr float kParkedY = 1500.0f;
 

@@ -49,8 +49,8 @@ SceneGraphics::~SceneGraphics() {
 
 glm::ivec2 SceneGraphics::ScreenSize() const { return renderer_->ScreenSizeFor(context_->DrawableSize()); }
 
-void SceneGraphics::Attach(eng::World& world, GameManager& gm, const SceneSettings& settings) {
-  world.AddSystem<SceneVisuals>(world, *renderer_, *content_, gm, settings);
+void SceneGraphics::Attach(eng::World& world, const SceneSettings& settings) {
+  world.AddSystem<SceneVisuals>(world, *renderer_, *content_, settings);
   drawing_ = &world.AddSystem<eng::RenderSystem>(*renderer_);
 }
 

@@ -5,7 +5,7 @@
 //   auto graphics = game::SceneGraphics::Create({.width = 1080, .height = 2340, .offscreen = true}, &error);
 //   eng::Screen::SetSize(graphics->ScreenSize());        // the scene is built for the picture's shape
 //   { eng::World world(...); auto& gm = game::GameScene::Build(world, settings);
-//     graphics->Attach(world, gm, settings);
+//     graphics->Attach(world, settings);
 //     graphics->TakePicture(world, 40.0, "shot.png", &error); }   // the world goes first
 #pragma once
 
@@ -26,7 +26,6 @@ class World;
 namespace game {
 
 class ContentLibrary;
-class GameManager;
 
 class SceneGraphics {
  public:
@@ -50,7 +49,7 @@ class SceneGraphics {
   glm::ivec2 ScreenSize() const;
 
   // Adds the scene's visuals and the drawing of every frame to `world`, built from `settings`.
-  void Attach(eng::World& world, GameManager& gm, const SceneSettings& settings);
+  void Attach(eng::World& world, const SceneSettings& settings);
   // Steps fixed frames of 1/64 s until `at` seconds have passed, at least one, and saves the last as a PNG.
   // Only that frame is drawn; the frames before it run as in a headless game.
   bool TakePicture(eng::World& world, double at, const std::string& path, std::string* error);

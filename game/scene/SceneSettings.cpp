@@ -15,7 +15,7 @@ namespace {
 
 struct Field {
   const char* path;
-  std::variant<bool*, int*, float*, glm::vec3*> target;
+  std::variant<bool*, int*, float*, glm::vec3*, glm::vec4*> target;
   float min = -1e9f;
   float max = 1e9f;
 };
@@ -24,6 +24,7 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& g = s.session;
   auto& l = s.lane;
   auto& c = s.camera;
+  auto& k = s.look;
   auto& p = s.physics;
   return {
       {"session.admin", &g.admin},
@@ -55,9 +56,28 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"lane.nextPosition", &l.nextPosition},
       {"lane.launchPool", &l.launchPool},
       {"camera.height", &c.height, -1000, 1000},
-      {"camera.z", &c.z},
-      {"camera.pitch", &c.pitch, 0, 90},
+      {"camera.pitch", &c.pitch, 5, 90},
       {"camera.size", &c.size, 1, 200},
+      {"camera.nearClip", &c.nearClip, 0.01f, 100},
+      {"camera.farClip", &c.farClip, 1, 10000},
+      {"camera.pileHeight", &c.pileHeight, 0, 100},
+      {"look.sky", &k.sky},
+      {"look.skyTop", &k.skyTop},
+      {"look.fogStart", &k.fogStart, 0, 10000},
+      {"look.fogEnd", &k.fogEnd, 0, 10000},
+      {"look.vignette", &k.vignette, 0, 1},
+      {"look.ground", &k.ground},
+      {"look.lane", &k.lane},
+      {"look.rail", &k.rail},
+      {"look.railWidth", &k.railWidth, 0, 20},
+      {"look.railHeight", &k.railHeight, 0, 20},
+      {"look.redLine", &k.redLine},
+      {"look.poolLow", &k.poolLow},
+      {"look.poolMid", &k.poolMid},
+      {"look.poolHigh", &k.poolHigh},
+      {"look.padSize", &k.padSize, 0, 50},
+      {"look.cubeSpecular", &k.cubeSpecular, 0, 10},
+      {"look.cubeShininess", &k.cubeShininess, 1, 1000},
       {"physics.cubeMass", &p.cubeMass, 0.001f, 1e6f},
       {"physics.cubeDrag", &p.cubeDrag, 0, 100},
       {"physics.cubeAngularDrag", &p.cubeAngularDrag, 0, 100},
@@ -82,6 +102,29 @@ bool InRange(const Field& f, double v, std::string& error) {
     error = m.str();
     return false;
   }
+  return true;
+}
+
+// [x, y, z] or, for colours with alpha, [r, g, b, a].
+template <class Vec>
+bool AssignVector(const Field& f, const nlohmann::json& j, Vec& out, std::string& error) {
+  constexpr int n = Vec::length();
+  bool numbers = j.is_array() && j.size() == static_cast<std::size_t>(n);
+  for (std::size_t i = 0; numbers && i < j.size(); ++i) numbers = j[i].is_number();
+  if (!numbers) {
+    error = std::string(f.path) + (n == 3 ? ": expected [x, y, z]" : ": expected [r, g, b, a]");
+    return false;
+  }
+  Vec v;
+  for (int i = 0; i < n; ++i) {
+    const double x = j[static_cast<std::size_t>(i)].get<double>();
+    if (!std::isfinite(x)) {
+      error = std::string(f.path) + ": not a finite number";
+      return false;
+    }
+    v[i] = static_cast<float>(x);
+  }
+  out = v;
   return true;
 }
 
@@ -112,18 +155,7 @@ bool Assign(const Field& f, const nlohmann::json& j, std::string& error) {
           if (!InRange(f, v, error)) return false;
           *target = static_cast<float>(v);
         } else {
-          if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
-            error = std::string(f.path) + ": expected [x, y, z]";
-            return false;
-          }
-          for (int i = 0; i < 3; ++i) {
-            const double v = j[static_cast<std::size_t>(i)].get<double>();
-            if (!std::isfinite(v)) {
-              error = std::string(f.path) + ": not a finite number";
-              return false;
-            }
-            (*target)[i] = static_cast<float>(v);
-          }
+          return AssignVector(f, j, *target, error);
         }
         return true;
       },

@@ -1,10 +1,12 @@
 // The tunable values of the scene, read from data/scene.json: the session controller's scene settings,
-// the lane's layout, the camera, and the physics of cubes, floor and walls. Every value has a default, so a
+// the lane's layout, the camera, the lane's look (colours, fog, gloss: what the game, the demos and the
+// benchmarks all draw), and the physics of cubes, floor and walls. Every value has a default, so a
 // file only needs the values it changes; an unknown key, a wrong type or a value out of range is an error
 // with the key's path in its message, and the scene is not built from it.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <optional>
 #include <string>
@@ -49,12 +51,37 @@ struct SceneSettings {
     glm::vec3 launchPool{0.0f, 0.02f, -6.0f};
   } lane;
 
+  // The play camera: orthographic, looking up the lane from behind the launcher. Where it stands along the
+  // lane follows from the screen (LaneLook::FrameCamera).
   struct Camera {
     float height = 39.9f;
-    float z = 6.5f;
-    float pitch = 50.0f;       // degrees below the horizon, looking up the lane
-    float size = 23.0f;
+    float pitch = 38.0f;       // degrees below the horizon, looking up the lane
+    float size = 23.0f;        // orthographic size before the controller sets its own
+    float nearClip = 0.3f;
+    float farClip = 300.0f;
+    float pileHeight = 8.0f;   // how high the pile at the far wall is framed
   } camera;
+
+  // The lane's look.
+  struct Look {
+    glm::vec3 sky{0.74f, 0.80f, 0.98f};       // background and fog
+    glm::vec3 skyTop{0.55f, 0.72f, 1.0f};
+    float fogStart = 66.0f;    // along the view from the camera
+    float fogEnd = 104.0f;
+    float vignette = 0.3f;
+    glm::vec3 ground{0.40f, 0.46f, 0.84f};    // around the lane
+    glm::vec3 lane{0.70f, 0.77f, 0.97f};
+    glm::vec3 rail{0.97f, 0.74f, 0.86f};
+    float railWidth = 1.2f;
+    float railHeight = 1.4f;
+    glm::vec4 redLine{1.0f, 0.25f, 0.32f, 0.85f};
+    glm::vec3 poolLow{0.42f, 0.38f, 0.62f};   // the launch pad by the value pool in force
+    glm::vec3 poolMid{0.35f, 0.70f, 0.95f};
+    glm::vec3 poolHigh{0.95f, 0.62f, 0.22f};
+    float padSize = 4.6f;
+    float cubeSpecular = 0.9f;
+    float cubeShininess = 90.0f;
+  } look;
 
   struct Physics {
     float cubeMass = 2.2f;

@@ -1,7 +1,12 @@
-// What the scene looks like in a window: the lane's art (floor, rails, red line, launcher pad, launch-pool
-// ring), and, once a frame, renderers for the objects the rules create (cubes by their Look, the preview,
-// the aim guide, merge flashes and explosions), the camera taken from the play camera's settings, and the HUD
-// lines drawn over the picture. Headless runs never build it; the rules do not depend on it.
+// What the scene looks like when it is drawn: the lane's art and render settings (LaneLook), the content's
+// pictures reachable by path, the UI drawn over the picture, and every Look of the world given the parts
+// that draw it as it appears, wherever it sits in the hierarchy (eng::LookSystem): numbered cubes and
+// previews ("Cube_High", "Cube_Mid", "Cube_Low", "Cube_VeryLow", "Cube_Preview"), the launch pad ("PoolLow",
+// "PoolMid", "PoolHigh"), the aim guide ("AimLine"), merge flashes and explosions. A look of another
+// material is left undrawn (the lane's solid parts, which the art stands for).
+//
+// Headless runs never build it: every part of the scene exists without it, and the rules do not depend on
+// it. It lives as long as its world; the renderer and the content must outlive the world.
 #pragma once
 
 #include "engine/runtime/WorldSystem.h"
@@ -17,21 +22,15 @@ class World;
 namespace game {
 
 class ContentLibrary;
-class GameManager;
 
 class SceneVisuals final : public eng::WorldSystem {
  public:
-  // Adds the static art to the scene and registers the content library's pictures with the renderer.
-  SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLibrary& content, GameManager& gm,
-               const SceneSettings& settings);
+  SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLibrary& content, const SceneSettings& settings);
   ~SceneVisuals() override;
 
-  // Step 5: gives new objects their renderers and brings textures, visibility and the camera up to date.
-  void OnLateFrame(eng::World& world) override;
-
  private:
-  struct State;
-  std::unique_ptr<State> s_;
+  struct Dresser;
+  std::unique_ptr<Dresser> dresser_;
 };
 
 }  // namespace game

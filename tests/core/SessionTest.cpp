@@ -3,11 +3,11 @@
 #include "GameFixture.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/app/Device.h"
 #include "game/app/FPSDisplay.h"
-#include "game/core/Look.h"
 #include "game/core/Wobble.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
@@ -60,11 +60,11 @@ TEST(Session, EndlessStartLoadsTheFirstCubeHalfASecondLater) {
   EXPECT_EQ(g.gm().pifupath, "Skin/Classic/");
   // The waiting cube's face and its preview.
   CellBox* cube = g.gm().cellBoxNow.Get();
-  EXPECT_EQ(cube->gameObject().GetComponent<Look>()->texture, "Skin/Classic/" + std::to_string(cube->id));
+  EXPECT_EQ(cube->gameObject().GetComponent<eng::Look>()->texture, "Skin/Classic/" + std::to_string(cube->id));
   EXPECT_EQ(cube->gameObject().tag(), std::to_string(cube->id));
   eng::GameObject* preview = g.gm().nextPosition->transform().GetChild(0) ? &g.gm().nextPosition->transform().GetChild(0)->gameObject() : nullptr;
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->GetComponent<Look>()->texture,
+  EXPECT_EQ(preview->GetComponent<eng::Look>()->texture,
             "Skin/Classic/" + g.gm().strListCurrent[static_cast<std::size_t>(g.gm().nextIndex)]);
   EXPECT_FLOAT_EQ(preview->transform().localScale().x, 1.825f);
   g.StepSeconds(0.4f);
@@ -188,7 +188,7 @@ TEST(Session, TemplateQualityFallsWithTheFrameRateDuringTheFirstTenSeconds) {
   g.world().StepSeconds(2.0f, 1.0f / 10.0f);
   EXPECT_EQ(gm.cellBoxPrefab, GameScene::kCubeLow);
   // New cubes come from the chosen template.
-  EXPECT_EQ(g.PlaceCube(2, {0, 0, -30}).gameObject().GetComponent<Look>()->material, "Cube_Low");
+  EXPECT_EQ(g.PlaceCube(2, {0, 0, -30}).gameObject().GetComponent<eng::Look>()->material, "Cube_Low");
 }
 
 TEST(Session, OnlyTheNewestFifteenCubesMayWobble) {

@@ -4,6 +4,9 @@
 #include "GameFixture.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/Look.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The GL driver's own allocations (llvmpipe's compiled shaders) trip the leak checker; the address checks
 // stay on.
@@ -53,7 +57,7 @@ class ScenePicture : public ::testing::Test {
     eng::Screen::SetSize(graphics_->ScreenSize());
     const SceneSettings settings = RepoSettings();
     GameManager& gm = GameScene::Build(*world, settings);
-    graphics_->Attach(*world, gm, settings);
+    graphics_->Attach(*world, settings);
     GameScene::StartEndless(gm);
     return world;
   }
@@ -96,6 +100,39 @@ TEST_F(ScenePicture, TheControllerMayGoWhileTheSceneIsStillDrawn) {
   EXPECT_EQ(world->Find("GameManager"), nullptr);
   EXPECT_FALSE(graphics_->renderer().ReadPixels().Empty());
   world.reset();
+}
+
+// Cubes and effects under a parent the scene never names (as an opponent's mirrored board or an obstacle
+// row would be) are drawn like the cubes of the shooting pool.
+TEST_F(ScenePicture, AnyObjectWithALookIsDrawnWhereverItSits) {
+  std::unique_ptr<eng::World> world = DrawnGame();
+  std::string error;
+  ASSERT_TRUE(graphics_->TakePicture(*world, 0.6, path_.string(), &error)) << error;
+  const int before = graphics_->renderer().Stats().instances;
+
+  eng::GameObject& board = world->CreateObject("opponentBoard");
+  eng::GameObject& row = world->CreateObject("row", &board.transform());
+  row.transform().SetLocalPosition({0.0f, 1.5f, -30.0f});
+  std::vector<eng::GameObject*> cubes;
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject* cube = world->Instantiate(GameScene::kCubeHigh, &row.transform());
+    ASSERT_NE(cube, nullptr);
+    cube->transform().SetLocalPosition({-5.0f + 5.0f * static_cast<float>(i), 0.0f, 0.0f});
+    cube->GetComponent<eng::Look>()->texture = "Skin/Classic/64";
+    cubes.push_back(cube);
+  }
+  eng::GameObject* flash = world->Instantiate(GameScene::kFlash, &row.transform());
+  ASSERT_NE(flash, nullptr);
+  world->Step();
+
+  for (eng::GameObject* cube : cubes) {
+    const eng::MeshRenderer* mr = cube->GetComponent<eng::MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    EXPECT_TRUE(mr->visible);
+    EXPECT_NE(mr->sharedMaterial->texture, nullptr) << "the face is not worn";
+  }
+  EXPECT_NE(flash->GetComponent<eng::ParticleBurst>(), nullptr);
+  EXPECT_EQ(graphics_->renderer().Stats().instances, before + 3);
 }
 
 }  // namespace
