@@ -69,11 +69,6 @@ struct Options {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-std::string DefaultSceneFile() {
-  if (const char* dir = std::getenv("CUBESHOT_SOURCE_DIR")) return std::string(dir) + "/data/scene.json";
-  return std::string(CUBESHOT_DEFAULT_DATA_DIR) + "/scene.json";
-}
-
 // "key=value": an integer value is stored as an integer, anything else as a string.
 bool PresetKey(eng::SettingsStore& store, const std::string& kv, std::string& error) {
   const auto eq = kv.find('=');
@@ -254,7 +249,8 @@ int main(int argc, char** argv) {
     return Fail("--frame-time sets the frames of a --headless or --fixed-step run");
 
   std::string error;
-  const std::string sceneFile = o.sceneFile.empty() ? DefaultSceneFile() : o.sceneFile;
+  const std::string sceneFile =
+      o.sceneFile.empty() ? game::SceneSettings::DefaultFile(CUBESHOT_DEFAULT_DATA_DIR) : o.sceneFile;
   s->settings = game::SceneSettings::LoadFile(sceneFile, error);
   if (!s->settings) return Fail(error);
   for (const std::string& kv : o.sceneSets) {

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
 #include "engine/ui/UiAnimations.h"
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiFactory.h"
@@ -27,36 +28,7 @@ glm::vec4 Hex(unsigned rgb, float a = 1.0f) {
           static_cast<float>(rgb & 0xFF) / 255.0f, a};
 }
 
-// A round outline of `width` canvas units in `colour` behind every glyph, and a soft drop shadow under it:
-// the look of a casual game's titles and numbers, readable over any background.
-// With `only` set, only glyphs of another colour than `*only` (the ones a markup colour picked) get it.
-std::function<void(eng::RichTextLayout&)> Outline(glm::vec4 colour, float width, float shadow = 0.0f,
-                                                  std::optional<glm::vec4> only = std::nullopt) {
-  return [colour, width, shadow, only](eng::RichTextLayout& layout) {
-    std::vector<eng::PlacedGlyph> out;
-    const std::size_t n = layout.glyphs.size();
-    out.reserve(n * 10);
-    auto copies = [&](glm::vec2 offset, glm::vec4 c, float radius, int steps) {
-      for (int i = 0; i < steps; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
-        const glm::vec2 d = offset + glm::vec2(std::cos(a), std::sin(a)) * radius;
-        for (const eng::PlacedGlyph& g : layout.glyphs) {
-          if (only && glm::all(glm::lessThan(glm::abs(g.colour - *only), glm::vec4(0.01f)))) continue;
-          eng::PlacedGlyph copy = g;
-          copy.min += d;
-          copy.max += d;
-          copy.colour = {c.r, c.g, c.b, c.a * g.colour.a};
-          out.push_back(copy);
-        }
-      }
-    };
-    // Few copies: while a panel fades in, overlapping copies add up to more than the group's alpha.
-    if (shadow > 0.0f) copies({0.0f, -shadow - width}, {colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, colour.a * 0.5f}, 0.0f, 1);
-    copies({0.0f, 0.0f}, colour, width, 8);
-    out.insert(out.end(), layout.glyphs.begin(), layout.glyphs.end());
-    layout.glyphs = std::move(out);
-  };
-}
+using eng::ui::TextOutline;
 
 eng::RectTransform& Rect(eng::GameObject& o) { return ui::EnsureRect(o); }
 
@@ -106,7 +78,7 @@ eng::Button& PillButton(eng::World& world, eng::Transform* parent, const char* n
     auto* t = textT->gameObject().GetComponent<eng::Text>();
     t->fontSize = 62.0f;
     t->color = {1, 1, 1, 1};
-    t->meshModifier = Outline(Hex(outline), 3.5f, 4.0f);
+    t->meshModifier = TextOutline(Hex(outline), 3.5f, 4.0f);
     Rect(textT->gameObject()).SetAnchoredPosition({icon ? 44.0f : 0.0f, 8.0f});  // the lip is below the face
   }
   if (icon != nullptr) {
@@ -147,7 +119,7 @@ DemoHud::DemoHud(eng::World& world, game::ContentLibrary& content) : world_(worl
   Place(scoreCaption.gameObject(), {0.5f, 1.0f}, {0.0f, -196.0f});
   eng::Text& score = Label(world, top, "scoreText", "0", 128.0f, {600.0f, 150.0f}, white);
   Place(score.gameObject(), {0.5f, 1.0f}, {0.0f, -250.0f});
-  score.meshModifier = Outline(Hex(0x5B3FA8), 6.0f, 7.0f);
+  score.meshModifier = TextOutline(Hex(0x5B3FA8), 6.0f, 7.0f);
   score_ = &score;
 
   eng::GameObject& frame = Sliced(world, top, "targetBar", {620.0f, 64.0f}, "UI/ProgressFrame", content, 0.9f);
@@ -159,7 +131,7 @@ DemoHud::DemoHud(eng::World& world, game::ContentLibrary& content) : world_(worl
   fillImg->SetFillAmount(0.0f);
   targetFill_ = fillImg;
   eng::Text& target = Label(world, &frame.transform(), "targetText", "", 34.0f, {596.0f, 64.0f}, white);
-  target.meshModifier = Outline(Hex(0x2A2F4A), 2.5f);
+  target.meshModifier = TextOutline(Hex(0x2A2F4A), 2.5f);
   target_ = &target;
 
   eng::GameObject& hint = Sliced(world, &hud.transform(), "hintPill", {640.0f, 88.0f}, "UI/ProgressFrame", content, 1.0f);
@@ -181,7 +153,7 @@ DemoHud::DemoHud(eng::World& world, game::ContentLibrary& content) : world_(worl
   Rect(ribbon).pivot = {0.5f, 0.5f};
   eng::Text& title = Label(world, &ribbon.transform(), "title", "<b>游戏结束</b>", 76.0f, {560.0f, 130.0f}, white);
   Place(title.gameObject(), {0.5f, 0.5f}, {0.0f, 16.0f});
-  title.meshModifier = Outline(Hex(0xB8323C), 4.5f, 5.0f);
+  title.meshModifier = TextOutline(Hex(0xB8323C), 4.5f, 5.0f);
 
   eng::GameObject& closeBtn = ui::CreateButton(world, b, "CloseBtn", {}, {104.0f, 104.0f}, "UI/Close");
   Place(closeBtn, {1.0f, 1.0f}, {-22.0f, -22.0f});
@@ -190,7 +162,7 @@ DemoHud::DemoHud(eng::World& world, game::ContentLibrary& content) : world_(worl
 
   eng::Text& rs = Label(world, b, "scoreText", "", 120.0f, {800.0f, 170.0f}, ink);
   Place(rs.gameObject(), {0.5f, 1.0f}, {0.0f, -120.0f});
-  rs.meshModifier = Outline(Hex(0xC0601A), 4.0f, 5.0f, ink);
+  rs.meshModifier = TextOutline(Hex(0xC0601A), 4.0f, 5.0f, ink);
   resultScore_ = &rs;
 
   eng::GameObject& bestRow = ui::CreateElement(world, b, "bestRow", {400.0f, 80.0f});

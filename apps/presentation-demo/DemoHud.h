@@ -26,6 +26,11 @@ namespace demo {
 
 class DemoHud {
  public:
+  // Heights the HUD covers at the top (pills, score, target bar) and at the bottom (the hint), in canvas
+  // units: the camera frames the lane between them.
+  static constexpr float kTopBand = 470.0f;
+  static constexpr float kBottomBand = 144.0f;
+
   // Builds every object, the result panel hidden. Sprites come from the UI system's texture cache, so the
   // content textures must be registered there first.
   DemoHud(eng::World& world, game::ContentLibrary& content);

@@ -4,62 +4,15 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Look.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/tween/Tweens.h"
 #include "game/content/ContentLibrary.h"
+#include "game/scene/LaneLook.h"
 
 namespace demo {
 namespace {
-
-// A white picture whose brightness `shade(u, v)` gives (u, v in -1 … 1 across one tile); the material colour
-// themes it.
-template <typename Shade>
-eng::Image Greyscale(int w, int h, Shade shade) {
-  eng::Image img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const auto k = static_cast<std::uint8_t>(std::clamp(shade(x, y), 0.0f, 1.0f) * 255.0f);
-      std::uint8_t* p = img.At(x, y);
-      p[0] = p[1] = p[2] = k;
-      p[3] = 255;
-    }
-  }
-  return img;
-}
-
-// Distance of (u, v) outside a rounded square tile of half-size `half` and corner `radius`, as grout 0 … 1.
-float Grout(float u, float v, float half, float radius, float sharpness) {
-  const float qx = std::max(std::abs(u) - half, 0.0f), qy = std::max(std::abs(v) - half, 0.0f);
-  const float d = std::sqrt(qx * qx + qy * qy) - radius;
-  return std::clamp(d * sharpness + 0.5f, 0.0f, 1.0f);
-}
-
-float Unit(int i, int n) { return (static_cast<float>(i % n) + 0.5f) / static_cast<float>(n) * 2.0f - 1.0f; }
-
-// The ground around the lane: big soft tiles.
-eng::Image FloorTile() {
-  return Greyscale(128, 128, [](int x, int y) {
-    const float u = Unit(x, 128), v = Unit(y, 128);
-    return 1.0f - 0.09f * Grout(u, v, 0.8f, 0.12f, 28.0f) + 0.03f * (1.0f - v);
-  });
-}
-
-// The lane: 5 × 15 tiles, brighter toward the launcher, darker along the rails.
-eng::Image LaneArt() {
-  const int w = 320, h = 960, tile = 64;
-  return Greyscale(w, h, [&](int x, int y) {
-    const float u = Unit(x, tile), v = Unit(y, tile);
-    const float grout = Grout(u, v, 0.78f, 0.14f, 26.0f);
-    const float along = static_cast<float>(y) / static_cast<float>(h);  // 0 far end, 1 launcher
-    const float edge = std::abs(static_cast<float>(x) / static_cast<float>(w) * 2.0f - 1.0f);
-    const float band = std::clamp((edge - 0.86f) * 12.0f, 0.0f, 1.0f);
-    return 0.86f + 0.14f * along - 0.08f * grout - 0.10f * band + 0.035f * (1.0f - v) * (1.0f - grout);
-  });
-}
 
 // The flash colour of a value: warm for small values, cooler as they grow (as the faces are).
 glm::vec4 FlashColour(int value) {
@@ -93,74 +46,27 @@ eng::ParticleBurstSettings MergeRing(int value) {
 
 float CubeSize(int value) { return 1.8f + 0.3f * std::log2(static_cast<float>(std::max(value, 2))); }
 
-DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, eng::CubeQuality quality)
-    : world_(world), renderer_(renderer), cubeMesh_(eng::MeshFactory::RoundedCube(quality)) {
-  eng::RenderSettings& s = renderer.Settings();
-  s.shadowPlaneY = 0.0f;
-  s.fogColour = {0.74f, 0.80f, 0.98f};
-  s.fogStart = 52.0f;
-  s.fogEnd = 75.0f;
-  s.vignette = 0.3f;
+namespace {
 
-  // Camera: behind the launcher, high up, looking down the lane.
-  eng::GameObject& camObj = world.CreateObject("Main Camera");
-  camObj.SetTag("MainCamera");
-  auto& cam = camObj.AddComponent<eng::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = 23.0f;
-  cam.nearClipPlane = 0.3f;
-  cam.farClipPlane = 200.0f;
-  cam.backgroundColor = {0.74f, 0.80f, 0.98f, 1.0f};
-  cam.skyTopColor = {0.55f, 0.72f, 1.0f, 1.0f};
-  camObj.transform().SetPosition({0.0f, 39.9f, 6.5f});
-  camObj.transform().SetEulerAngles({50.0f, 180.0f, 0.0f});
-
-  auto flat = [&](const char* name, eng::MeshPtr mesh, glm::vec3 at) -> eng::MeshRenderer& {
-    auto& mr = world.CreateObject(name).AddComponent<eng::MeshRenderer>(std::move(mesh),
-                                                                         std::make_shared<eng::Material>());
-    mr.castShadows = false;
-    mr.material().groundOcclusion = false;
-    mr.transform().SetPosition(at);
-    return mr;
-  };
-  auto& ground = flat("Ground", eng::MeshFactory::Plane({220.0f, 220.0f}), {0, -0.05f, -30});
-  ground.material().colour = {0.40f, 0.46f, 0.84f, 1.0f};
-  ground.material().texture = std::make_shared<eng::Texture>(FloorTile(), eng::TextureOptions{true, true, false}, "floor");
-  ground.material().uvScale = {40.0f, 40.0f};
-  ground.material().specular = 0.05f;
-
-  auto& lane = flat("Lane", eng::MeshFactory::Plane({20.0f, 60.0f}), {0, 0, -22});
-  lane.material().texture = std::make_shared<eng::Texture>(LaneArt(), eng::TextureOptions{}, "lane");
-  lane.material().colour = {0.66f, 0.74f, 0.96f, 1.0f};
-  lane.material().specular = 0.12f;
-  lane.material().shininess = 24.0f;
-
-  auto wallMesh = eng::MeshFactory::RoundedCube(1.0f, 0.3f, 3);
-  auto wallMat = std::make_shared<eng::Material>();
-  wallMat->colour = {0.97f, 0.74f, 0.86f, 1.0f};
-  wallMat->specular = 0.35f;
-  for (float side : {-1.0f, 1.0f}) {
-    auto& wall = world.CreateObject("Wall").AddComponent<eng::MeshRenderer>(wallMesh, wallMat);
-    wall.transform().SetPosition({side * 10.6f, 0.6f, -22.0f});
-    wall.transform().SetLocalScale({1.2f, 1.2f, 60.0f});
+const char* QualityName(eng::CubeQuality q) {
+  switch (q) {
+    case eng::CubeQuality::VeryLow: return "VeryLow";
+    case eng::CubeQuality::Low: return "Low";
+    case eng::CubeQuality::Mid: return "Mid";
+    case eng::CubeQuality::High: break;
   }
+  return "High";
+}
 
-  auto& red = flat("RedLine", eng::MeshFactory::Box(), {0, 0.03f, -16.0f});
-  red.material().colour = {1.0f, 0.25f, 0.32f, 0.85f};
-  red.material().lit = false;
-  red.transform().SetLocalScale({20.0f, 0.04f, 0.35f});
+}  // namespace
 
-  auto padMat = std::make_shared<eng::Material>();
-  padMat->colour = {0.42f, 0.38f, 0.62f, 1.0f};
-  padMat->specular = 0.8f;
-  auto& pad = world.CreateObject("Launcher").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::RoundedCube(1.0f, 0.35f, 4), padMat);
-  pad.transform().SetPosition({0, 0.3f, -6.0f});
-  pad.transform().SetLocalScale({4.2f, 0.6f, 4.2f});
+DemoLane::DemoLane(eng::World& world, const game::SceneSettings& settings, int cubeCount, eng::CubeQuality quality)
+    : world_(world), cubeMaterial_(std::string("Cube_") + QualityName(quality)) {
+  game::LaneLook::MakeLaunchPad(world, settings);
 
   // The cube waiting on the launcher, then a pile up the lane: three rows, the big values at the back, each
   // cube in the next skin so all six show twice.
-  AddCube(8, 0, {0.0f, 0.6f, -6.0f}, 0.0f);
+  AddCube(8, 0, {0.0f, 0.06f, -6.0f}, 0.0f);
   struct Spot {
     int value;
     float x, z, yaw;
@@ -194,10 +100,10 @@ DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, en
   counter_ = counter.ref();
 
   // Bursts that play only when asked.
-  auto idleBurst = [&](const char* name, eng::ParticleBurstSettings settings, eng::Transform* parent) -> eng::GameObject& {
+  auto idleBurst = [&](const char* name, eng::ParticleBurstSettings burst, eng::Transform* parent) -> eng::GameObject& {
     eng::GameObject& o = world.CreateObject(name);
     if (parent != nullptr) o.transform().SetParent(parent, false);
-    o.AddComponent<eng::ParticleBurst>(std::move(settings)).playOnEnable = false;
+    o.AddComponent<eng::ParticleBurst>(std::move(burst)).playOnEnable = false;
     return o;
   };
   for (int i = 0; i < 3; ++i) {  // a merge may start before the last one's sparks are gone
@@ -214,12 +120,10 @@ DemoLane::DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, en
 void DemoLane::AddCube(int value, int skin, glm::vec3 at, float yaw) {
   eng::GameObject& obj = world_.CreateObject(std::to_string(value));
   obj.SetTag(std::to_string(value));
-  auto& mr = obj.AddComponent<eng::MeshRenderer>(cubeMesh_, std::make_shared<eng::Material>());
+  auto& look = obj.AddComponent<eng::Look>();
+  look.material = cubeMaterial_;
   const auto& skins = game::ContentLibrary::Skins();
-  mr.material().texture = renderer_.Textures().Get(skins[static_cast<std::size_t>(skin) % skins.size()].prefix +
-                                                   std::to_string(value));
-  mr.material().specular = 0.9f;
-  mr.material().shininess = 90.0f;
+  look.texture = skins[static_cast<std::size_t>(skin) % skins.size()].prefix + std::to_string(value);
   const float size = CubeSize(value);
   obj.transform().SetPosition({at.x, size * 0.5f + at.y, at.z});
   obj.transform().SetEulerAngles({0.0f, yaw, 0.0f});

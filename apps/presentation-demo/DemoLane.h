@@ -1,6 +1,7 @@
-// The 3D half of the presentation demo: a themed lane (tiled floor, rails, red line, launcher pad) with a
-// dozen glossy cubes of different values, each wearing one of the six skins, soft shadows, a shot counter
-// lying on the lane and particle bursts (merge flashes, a celebration).
+// The 3D half of the presentation demo, on the game's own lane look (game::LaneLook, drawn by
+// game::SceneVisuals): the launch pad and a dozen glossy cubes of different values, each wearing one of the
+// six skins (cubes are objects with a look, dressed as the game's are), a shot counter lying on the lane and
+// particle bursts (merge flashes, a celebration).
 #pragma once
 
 #include <string>
@@ -9,10 +10,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/World.h"
-
-namespace eng {
-class Renderer;
-}
+#include "game/scene/SceneSettings.h"
 
 namespace demo {
 
@@ -25,8 +23,8 @@ struct LaneCube {
 
 class DemoLane {
  public:
-  // Builds the lane and `cubeCount` cubes (at least one, on the launcher) into `world`.
-  DemoLane(eng::World& world, eng::Renderer& renderer, int cubeCount, eng::CubeQuality quality);
+  // Builds the launch pad and `cubeCount` cubes (at least one, on the launcher) into `world`.
+  DemoLane(eng::World& world, const game::SceneSettings& settings, int cubeCount, eng::CubeQuality quality);
 
   const std::vector<LaneCube>& cubes() const { return cubes_; }
   // A merge on cube `index`: the cube pops and a flash in its value's colour bursts from it.
@@ -40,8 +38,7 @@ class DemoLane {
   void AddCube(int value, int skin, glm::vec3 at, float yaw);
 
   eng::World& world_;
-  eng::Renderer& renderer_;
-  eng::MeshPtr cubeMesh_;
+  std::string cubeMaterial_;  // the look of the cubes: "Cube_" + quality
   std::vector<LaneCube> cubes_;
   std::vector<eng::ObjectRef> flashes_;
   std::size_t nextFlash_ = 0;

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "apps/presentation-demo/ContentTextures.h"
 #include "apps/presentation-demo/DemoDirector.h"
 #include "apps/presentation-demo/DemoHud.h"
 #include "apps/presentation-demo/DemoLane.h"
@@ -29,8 +28,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/ContentLibrary.h"
+#include "game/scene/LaneLook.h"
+#include "game/scene/SceneSettings.h"
+#include "game/scene/SceneVisuals.h"
 
 namespace {
 
@@ -58,6 +59,14 @@ void ForwardEvent(const SDL_Event& e, eng::GraphicsContext& context, eng::InputS
 }
 
 int Run(const Options& o) {
+  // The game's own lane look.
+  std::string settingsError;
+  const auto settings = game::SceneSettings::LoadFile(game::SceneSettings::DefaultFile(CUBESHOT_DEFAULT_DATA_DIR),
+                                                      settingsError);
+  if (!settings) {
+    spdlog::error("{}", settingsError);
+    return 1;
+  }
   eng::ContextOptions options;
   options.width = o.width;
   options.height = o.height;
@@ -86,7 +95,6 @@ int Run(const Options& o) {
     spdlog::error("{}", e.what());
     return 1;
   }
-  demo::RegisterContentTextures(renderer->Textures(), *content);
 
   // A capture steps fixed frames as fast as it can, so it stays silent; a window plays through the speakers.
   const bool capture = !o.screenshot.empty();
@@ -99,8 +107,10 @@ int Run(const Options& o) {
   {
     eng::World world(eng::WorldOptions{7, false});
     eng::InputSystem& input = eng::InputSystem::Of(world);
-    eng::UiSystem::Of(world).AttachRenderer(*renderer);
-    demo::DemoLane lane(world, *renderer, o.cubes, QualityFromName(o.quality));
+    world.AddSystem<game::SceneVisuals>(world, *renderer, *content, *settings);  // lane, looks, the UI drawn
+    game::LaneLook::MakeCamera(world, *settings, context->DrawableSize(),
+                               {demo::DemoHud::kTopBand, demo::DemoHud::kBottomBand});
+    demo::DemoLane lane(world, *settings, o.cubes, QualityFromName(o.quality));
     demo::DemoHud hud(world, *content);
     auto& director = world.CreateObject("DemoDirector").AddComponent<demo::DemoDirector>(lane, hud, *content, music, effects);
     world.AddSystem<eng::RenderSystem>(*renderer);

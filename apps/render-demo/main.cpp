@@ -1,5 +1,6 @@
-// render-demo: the renderer on its own. A lane with a dozen numbered cubes, soft shadows, particle bursts,
-// a 3D shot counter and 2D text, in a window or offscreen.
+// render-demo: the renderer on its own. The game's lane look (game::LaneLook, drawn by game::SceneVisuals)
+// with a dozen numbered cubes as plain mesh renderers, soft shadows, particle bursts, a 3D shot counter and
+// 2D text drawn straight through the sprite batch, in a window or offscreen.
 //
 //   render-demo                                   window (540 x 1170), Esc or close to quit, F11 full screen
 //   render-demo --screenshot out.png --at 1.5     picture of the frame at 1.5 s (offscreen without DISPLAY)
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/MeshFactory.h"
@@ -25,8 +25,10 @@
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/internal/SpriteBatch.h"
 #include "engine/runtime/World.h"
-#include "game/content/CubeFaces.h"
-#include "game/content/TextRenderer.h"
+#include "game/content/ContentLibrary.h"
+#include "game/scene/LaneLook.h"
+#include "game/scene/SceneSettings.h"
+#include "game/scene/SceneVisuals.h"
 
 namespace {
 
@@ -36,50 +38,6 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 float CubeSize(int value) {
   const float exponent = std::log2(static_cast<float>(value));
   return 1.375f + 0.45f * exponent;
-}
-
-// A soft tiled floor: rounded tiles with faint grout, in white so the material colour themes it.
-eng::Image FloorTile(int size) {
-  eng::Image img(size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      const float qx = std::max(std::abs(u) - 0.8f, 0.0f), qy = std::max(std::abs(v) - 0.8f, 0.0f);
-      const float d = std::sqrt(qx * qx + qy * qy) - 0.12f;  // rounded square edge
-      const float grout = std::clamp(d * 28.0f + 0.5f, 0.0f, 1.0f);
-      const float sheen = 0.03f * (1.0f - v);
-      const float k = 1.0f - 0.09f * grout + sheen;
-      std::uint8_t* p = img.At(x, y);
-      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::clamp(k, 0.0f, 1.0f) * 255.0f);
-      p[3] = 255;
-    }
-  }
-  return img;
-}
-
-// The lane's picture: 5 × 15 soft tiles, brighter toward the launcher, with a darker band along the walls.
-eng::Image LaneArt() {
-  const int w = 320, h = 960, tile = 64;
-  eng::Image img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const float u = (static_cast<float>(x % tile) + 0.5f) / tile * 2.0f - 1.0f;
-      const float v = (static_cast<float>(y % tile) + 0.5f) / tile * 2.0f - 1.0f;
-      const float qx = std::max(std::abs(u) - 0.78f, 0.0f), qy = std::max(std::abs(v) - 0.78f, 0.0f);
-      const float d = std::sqrt(qx * qx + qy * qy) - 0.14f;
-      const float grout = std::clamp(d * 26.0f + 0.5f, 0.0f, 1.0f);
-      const float along = static_cast<float>(y) / static_cast<float>(h);  // 0 far end, 1 launcher
-      const float edge = std::abs(static_cast<float>(x) / static_cast<float>(w) * 2.0f - 1.0f);
-      const float band = std::clamp((edge - 0.86f) * 12.0f, 0.0f, 1.0f);
-      float k = 0.86f + 0.14f * along - 0.08f * grout - 0.10f * band;
-      k += 0.035f * (1.0f - v) * (1.0f - grout);  // each tile catches a little light on its far edge
-      std::uint8_t* p = img.At(x, y);
-      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::clamp(k, 0.0f, 1.0f) * 255.0f);
-      p[3] = 255;
-    }
-  }
-  return img;
 }
 
 // A white rounded rectangle with soft edges, for 2D panels (drawn nine-sliced).
@@ -114,7 +72,12 @@ void Panel(eng::SpriteBatch& b, eng::Texture* tex, glm::vec2 min, glm::vec2 max,
   }
 }
 
+// What the 2D overlay covers at the top (title, score, best) and at the bottom (the hint), in canvas units
+// of a 1080-wide screen: the camera frames the lane between them.
+constexpr game::LaneLook::Bands kOverlayBands{500.0f, 210.0f};
+
 struct Demo {
+  std::unique_ptr<game::ContentLibrary> content;  // before the world: the world's textures come from it
   eng::World world{eng::WorldOptions{7, false}};
   eng::Renderer* renderer = nullptr;
   std::vector<eng::GameObject*> cubes;
@@ -122,95 +85,15 @@ struct Demo {
   int shots = 12;
 };
 
-void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
+void BuildScene(Demo& demo, const game::SceneSettings& settings, int cubeCount, eng::CubeQuality quality) {
   eng::World& world = demo.world;
   eng::Renderer& r = *demo.renderer;
 
-  // Faces from the content library: prefix + value, made on first use.
-  struct FaceArt {
-    game::TextRenderer text{kFont};
-    game::CubeFaces faces{text, 256};
-  };
-  auto art = std::make_shared<FaceArt>();
-  r.Textures().AddGenerator("Skin/Classic/", [art](const std::string& path, eng::Image* out) {
-    const int value = std::atoi(path.c_str() + std::string("Skin/Classic/").size());
-    *out = art->faces.Face(0, value);
-    return !out->Empty();
-  });
-
-  eng::RenderSettings& s = r.Settings();
-  s.shadowPlaneY = 0.0f;
-  s.fogColour = {0.74f, 0.80f, 0.98f};
-  s.fogStart = 52.0f;
-  s.fogEnd = 75.0f;
-  s.vignette = 0.35f;
-
-  // Camera: behind the launcher, high up, looking down the lane.
-  eng::GameObject& camObj = world.CreateObject("Main Camera");
-  camObj.SetTag("MainCamera");
-  auto& cam = camObj.AddComponent<eng::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = 23.0f;
-  cam.nearClipPlane = 0.3f;
-  cam.farClipPlane = 200.0f;
-  cam.backgroundColor = {0.74f, 0.80f, 0.98f, 1.0f};
-  cam.skyTopColor = {0.55f, 0.72f, 1.0f, 1.0f};
-  camObj.transform().SetPosition({0.0f, 39.9f, 6.0f});
-  camObj.transform().SetEulerAngles({52.0f, 180.0f, 0.0f});
-
-  auto floorTex = std::make_shared<eng::Texture>(FloorTile(128), eng::TextureOptions{true, true, false}, "floor");
-
-  // The ground around the lane.
-  auto& ground = world.CreateObject("Ground").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::Plane({220.0f, 220.0f}), std::make_shared<eng::Material>());
-  ground.material().colour = {0.40f, 0.46f, 0.84f, 1.0f};
-  ground.material().texture = floorTex;
-  ground.material().uvScale = {40.0f, 40.0f};
-  ground.material().specular = 0.05f;
-  ground.material().groundOcclusion = false;
-  ground.castShadows = false;
-  ground.transform().SetPosition({0, -0.05f, -30});
-
-  // The lane: a lighter tiled strip.
-  auto& lane = world.CreateObject("Lane").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::Plane({20.0f, 60.0f}), std::make_shared<eng::Material>());
-  lane.material().texture = std::make_shared<eng::Texture>(LaneArt(), eng::TextureOptions{}, "lane");
-  lane.material().colour = {0.66f, 0.74f, 0.96f, 1.0f};
-  lane.material().specular = 0.12f;
-  lane.material().shininess = 24.0f;
-  lane.material().groundOcclusion = false;
-  lane.castShadows = false;
-  lane.transform().SetPosition({0, 0, -22});
-
-  // Walls: long rounded rails on both sides.
-  auto wallMesh = eng::MeshFactory::RoundedCube(1.0f, 0.3f, 3);
-  auto wallMat = std::make_shared<eng::Material>();
-  wallMat->colour = {0.97f, 0.74f, 0.86f, 1.0f};
-  wallMat->specular = 0.35f;
-  for (float side : {-1.0f, 1.0f}) {
-    auto& wall = world.CreateObject("Wall").AddComponent<eng::MeshRenderer>(wallMesh, wallMat);
-    wall.transform().SetPosition({side * 10.6f, 0.6f, -22.0f});
-    wall.transform().SetLocalScale({1.2f, 1.2f, 60.0f});
-  }
-
-  // The red line.
-  auto redMat = std::make_shared<eng::Material>();
-  redMat->colour = {1.0f, 0.25f, 0.32f, 0.85f};
-  redMat->lit = false;
-  redMat->groundOcclusion = false;
-  auto& red = world.CreateObject("RedLine").AddComponent<eng::MeshRenderer>(eng::MeshFactory::Box(), redMat);
-  red.castShadows = false;
-  red.transform().SetPosition({0, 0.03f, -16.0f});
-  red.transform().SetLocalScale({20.0f, 0.04f, 0.35f});
-
-  // The launcher pad.
-  auto padMat = std::make_shared<eng::Material>();
-  padMat->colour = {0.42f, 0.38f, 0.62f, 1.0f};
-  padMat->specular = 0.8f;
-  auto& pad = world.CreateObject("Launcher").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::RoundedCube(1.0f, 0.35f, 4), padMat);
-  pad.transform().SetPosition({0, 0.3f, -6.0f});
-  pad.transform().SetLocalScale({4.2f, 0.6f, 4.2f});
+  // The lane, its look and the camera, as the game has them; the cube faces come from the content.
+  demo.content = std::make_unique<game::ContentLibrary>();
+  world.AddSystem<game::SceneVisuals>(world, r, *demo.content, settings);
+  game::LaneLook::MakeCamera(world, settings, r.Context().DrawableSize(), kOverlayBands);
+  game::LaneLook::MakeLaunchPad(world, settings);
 
   // Cubes: the one waiting on the launcher, and a pile up the lane.
   auto cubeMesh = eng::MeshFactory::RoundedCube(quality);
@@ -219,15 +102,14 @@ void BuildScene(Demo& demo, int cubeCount, eng::CubeQuality quality) {
     obj.SetTag(std::to_string(value));
     auto& mr = obj.AddComponent<eng::MeshRenderer>(cubeMesh, std::make_shared<eng::Material>());
     mr.material().texture = r.Textures().Get("Skin/Classic/" + std::to_string(value));
-    mr.material().specular = 0.9f;
-    mr.material().shininess = 90.0f;
+    game::LaneLook::CubeMaterial(settings, mr.material());
     const float size = CubeSize(value);
     obj.transform().SetPosition({pos.x, size * 0.5f + pos.y, pos.z});
     obj.transform().SetEulerAngles({0.0f, yaw, 0.0f});
     obj.transform().SetLocalScale(size);
     demo.cubes.push_back(&obj);
   };
-  addCube(8, {0, 0.6f, -6.0f}, 0.0f);
+  addCube(8, {0, 0.06f, -6.0f}, 0.0f);
   const int values[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4, 2, 16, 8, 32};
   eng::Random& random = world.random();
   int placed = 0;
@@ -337,12 +219,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::string settingsError;
+  const auto settings = game::SceneSettings::LoadFile(game::SceneSettings::DefaultFile(CUBESHOT_DEFAULT_DATA_DIR),
+                                                      settingsError);
+  if (!settings) {
+    spdlog::error("{}", settingsError);
+    return 1;
+  }
+
   int exitCode = 0;
   {
     Demo demo;
     demo.renderer = renderer.get();
     try {
-      BuildScene(demo, cubes, quality);
+      BuildScene(demo, *settings, cubes, quality);
     } catch (const std::exception& e) {
       spdlog::error("{}", e.what());
       return 1;

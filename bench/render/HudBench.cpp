@@ -1,9 +1,14 @@
-// Cost of a whole play frame offscreen: the lane with 50 or 200 cubes wearing the six generated skins, and a
-// full HUD over it — a dozen texts (Chinese and digits, rich text, outlined numbers), pills, icons, a target
-// bar fill, a result panel with a ribbon, a countdown fill and two buttons — drawn by the UI through the
-// renderer's sprite batch. The score changes every frame, as it does in play, so its layout is redone.
-// Figures are Mesa llvmpipe's (a CPU rasteriser): read draw calls as the portable part, milliseconds as an
-// upper bound of what a phone GPU needs.
+// Cost of a whole play frame offscreen at 540 × 1170 on the game's lane (BenchScene.h).
+//   BM_FrameWithHud / BM_SubmitWithHud: 0, 50 or 200 cubes wearing the six generated skins, and a full HUD
+//     over it — a dozen texts (Chinese and digits, rich text, outlined numbers), pills, icons, a target bar
+//     fill, a result panel with a ribbon, a countdown fill and two buttons — drawn by the UI through the
+//     renderer's sprite batch.
+//   BM_GameFrame / BM_GameFrameSubmit: the game's own frame: the real scene (GameScene) with its visuals,
+//     the waiting cube, a pile of 0 or 40 cubes held still (so the figures do not drift with merges), and the
+//     game's HUD on or off; a frame is a whole world step (input, physics, components, UI, drawing).
+// The score changes every frame, as it does in play, so its layout is redone. The Submit variants draw into
+// a 16 × 32 picture, which leaves the CPU's share. Figures are Mesa llvmpipe's (a CPU rasteriser): read
+// draw calls as the portable part, milliseconds as an upper bound of what a phone GPU needs.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
@@ -11,96 +16,35 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
+#include "bench/render/BenchScene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/MeshFactory.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "engine/ui/Button.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextOutline.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/AudioManager.h"
 #include "game/content/ContentLibrary.h"
+#include "game/core/CellBox.h"
+#include "game/core/GameManager.h"
+#include "game/meta/Prefs.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/SceneVisuals.h"
 
 namespace {
 
 namespace ui = eng::ui;
-
-struct Gpu {
-  std::unique_ptr<eng::GraphicsContext> context;
-  std::unique_ptr<eng::Renderer> renderer;
-  std::unique_ptr<game::ContentLibrary> content;
-  std::string error;
-};
-
-Gpu& SharedGpu() {
-  static Gpu gpu = [] {
-    Gpu g;
-    eng::ContextOptions options;
-    options.offscreen = true;
-    options.width = 540;
-    options.height = 1170;
-    g.context = eng::GraphicsContext::Create(options, &g.error);
-    if (g.context) g.renderer = eng::Renderer::Create(*g.context, eng::RendererOptions{}, &g.error);
-    if (!g.renderer) return g;
-    try {
-      g.content = std::make_unique<game::ContentLibrary>();
-    } catch (const std::exception& e) {
-      g.error = e.what();
-      g.renderer.reset();
-      return g;
-    }
-    for (const char* prefix : {"Skin/", "UI/"}) {
-      g.renderer->Textures().AddGenerator(prefix, [c = g.content.get()](const std::string& path, eng::Image* out) {
-        const eng::Image* img = c->Texture(path);
-        if (img == nullptr) return false;
-        *out = *img;
-        return true;
-      });
-    }
-    return g;
-  }();
-  return gpu;
-}
-
-// The game's lane: floor, two rails, the camera at 39.9 looking down it, `cubes` cubes of 11 values in six
-// skins (up to 66 face textures), each with its own material as the game makes them.
-void BuildLane(eng::World& world, eng::Renderer& renderer, int cubes) {
-  eng::GameObject& camObj = world.CreateObject("Main Camera");
-  auto& cam = camObj.AddComponent<eng::Camera>();
-  cam.orthographicSize = 23.0f;
-  cam.farClipPlane = 200.0f;
-  camObj.transform().SetPosition({0, 39.9f, 6.5f});
-  camObj.transform().SetEulerAngles({50, 180, 0});
-  auto& floor = world.CreateObject("Ground").AddComponent<eng::MeshRenderer>(
-      eng::MeshFactory::Plane({40, 80}), std::make_shared<eng::Material>());
-  floor.castShadows = false;
-  floor.transform().SetPosition({0, 0, -25});
-  auto wall = eng::MeshFactory::RoundedCube(1.0f, 0.3f, 3);
-  for (float side : {-1.0f, 1.0f}) {
-    auto& w = world.CreateObject("Wall").AddComponent<eng::MeshRenderer>(wall, std::make_shared<eng::Material>());
-    w.transform().SetPosition({side * 10.6f, 0.6f, -22});
-    w.transform().SetLocalScale({1.2f, 1.2f, 60});
-  }
-  const auto& skins = game::ContentLibrary::Skins();
-  auto mesh = eng::MeshFactory::RoundedCube(eng::CubeQuality::High);
-  for (int i = 0; i < cubes; ++i) {
-    eng::GameObject& o = world.CreateObject("cube");
-    auto& mr = o.AddComponent<eng::MeshRenderer>(mesh, std::make_shared<eng::Material>());
-    const int value = 2 << (i % 11);
-    mr.material().texture =
-        renderer.Textures().Get(skins[static_cast<std::size_t>(i / 11) % skins.size()].prefix + std::to_string(value));
-    const float size = 1.8f + 0.3f * static_cast<float>(i % 11);
-    o.transform().SetPosition({-8.0f + static_cast<float>(i % 8) * 2.3f, size * 0.5f + static_cast<float>(i / 64) * 3.0f,
-                               -18.0f - static_cast<float>((i / 8) % 8) * 3.4f});
-    o.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
-    o.transform().SetLocalScale(size);
-  }
-}
+using bench::Gpu;
 
 eng::UiImage& Sliced(eng::World& world, eng::Transform* parent, const char* name, glm::vec2 size, const char* path,
                      game::ContentLibrary& content) {
@@ -116,24 +60,7 @@ eng::Text& Label(eng::World& world, eng::Transform* parent, const char* name, co
   eng::GameObject& o = ui::CreateText(world, parent, name, text, size, {700.0f, size * 1.5f});
   ui::EnsureRect(o).SetAnchoredPosition(at);
   auto* t = o.GetComponent<eng::Text>();
-  if (outlined) {  // eight shifted copies under the glyphs, as the game's titles and numbers have
-    t->meshModifier = [](eng::RichTextLayout& layout) {
-      const std::vector<eng::PlacedGlyph> base = layout.glyphs;
-      std::vector<eng::PlacedGlyph> out;
-      for (int i = 0; i < 9; ++i) {
-        if (i == 4) continue;  // the centre is the glyph itself
-        const glm::vec2 d(static_cast<float>(i % 3 - 1) * 4.0f, static_cast<float>(i / 3 - 1) * 4.0f);
-        for (eng::PlacedGlyph g : base) {
-          g.min += d;
-          g.max += d;
-          g.colour = {0.3f, 0.2f, 0.5f, 1.0f};
-          out.push_back(g);
-        }
-      }
-      out.insert(out.end(), base.begin(), base.end());
-      layout.glyphs = std::move(out);
-    };
-  }
+  if (outlined) t->meshModifier = ui::TextOutline({0.3f, 0.2f, 0.5f, 1.0f}, 4.0f);  // as titles and numbers have
   return *t;
 }
 
@@ -203,63 +130,108 @@ void Report(benchmark::State& state, eng::Renderer& renderer, eng::World& world)
 }
 
 // range(0): cubes; range(1): 1 with the HUD, 0 the lane alone (the HUD's share is the difference).
-void BM_FrameWithHud(benchmark::State& state) {
-  Gpu& gpu = SharedGpu();
+void RunFrameWithHud(benchmark::State& state, glm::ivec2 picture) {
+  Gpu& gpu = Gpu::Shared();
   if (!gpu.renderer) {
     state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
     return;
   }
-  eng::World world(eng::WorldOptions{1, false});
-  BuildLane(world, *gpu.renderer, static_cast<int>(state.range(0)));
-  eng::Text* score = nullptr;
-  if (state.range(1) != 0) {
-    eng::UiSystem::Of(world).AttachRenderer(*gpu.renderer);
-    score = &BuildHud(world, *gpu.content);
-  }
-  gpu.renderer->DrawWorld(world);  // warm: faces painted and uploaded, glyphs rasterised
-  glFinish();
-  int points = 0;
-  for (auto _ : state) {
-    if (score != nullptr) score->SetText(std::to_string(points += 7));
-    gpu.renderer->DrawWorld(world);
+  gpu.context->SetOffscreenSize(picture.x, picture.y);
+  {
+    eng::World world(eng::WorldOptions{1, false});
+    bench::BuildLane(world, gpu, static_cast<int>(state.range(0)), 6, eng::CubeQuality::High);
+    eng::Text* score = nullptr;
+    if (state.range(1) != 0) score = &BuildHud(world, *gpu.content);
+    gpu.renderer->DrawWorld(world);  // warm: faces painted and uploaded, glyphs rasterised
     glFinish();
+    int points = 0;
+    for (auto _ : state) {
+      if (score != nullptr) score->SetText(std::to_string(points += 7));
+      gpu.renderer->DrawWorld(world);
+      glFinish();
+    }
+    Report(state, *gpu.renderer, world);
   }
-  Report(state, *gpu.renderer, world);
+  gpu.context->SetOffscreenSize(540, 1170);
 }
+
+void BM_FrameWithHud(benchmark::State& state) { RunFrameWithHud(state, {540, 1170}); }
 BENCHMARK(BM_FrameWithHud)
     ->ArgsProduct({{0, 50, 200}, {0, 1}})
     ->ArgNames({"cubes", "hud"})
     ->Unit(benchmark::kMillisecond);
 
 // The same frame into a 16 × 32 picture: what the CPU spends walking, laying out and submitting.
-void BM_SubmitWithHud(benchmark::State& state) {
-  Gpu& gpu = SharedGpu();
+void BM_SubmitWithHud(benchmark::State& state) { RunFrameWithHud(state, {16, 32}); }
+BENCHMARK(BM_SubmitWithHud)
+    ->ArgsProduct({{0, 50, 200}, {0, 1}})
+    ->ArgNames({"cubes", "hud"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Cubes of 2 … 64 in rows up the lane, still: kinematic, their merge rule off.
+void Pile(eng::World& world, game::GameManager& gm, int cubes) {
+  eng::GameObject* pool = gm.shootPool.Get();
+  for (int i = 0; i < cubes; ++i) {
+    const int value = 2 << (i * 3 % 6);
+    eng::GameObject* cube = world.Instantiate(game::GameScene::kCubeHigh, &pool->transform());
+    const float size = gm.DealSize(value);
+    cube->transform().SetLocalScale(size);
+    const float x = -8.0f + static_cast<float>(i % 5) * 4.0f;
+    const float y = size * 0.5f + static_cast<float>(i / 30) * 4.5f;
+    cube->transform().SetLocalPosition({x, y, -20.0f - static_cast<float>((i / 5) % 6) * 4.4f});
+    cube->GetComponent<eng::Rigidbody>()->SetIsKinematic(true);
+    game::CellBox* box = cube->GetComponent<game::CellBox>();
+    box->id = value;
+    box->SetEnabled(false);
+    cube->SetTag(std::to_string(value));
+  }
+}
+
+// range(0): cubes in the pile; range(1): 1 with the game's HUD, 0 without.
+void RunGameFrame(benchmark::State& state, glm::ivec2 picture) {
+  Gpu& gpu = Gpu::Shared();
   if (!gpu.renderer) {
     state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
     return;
   }
-  eng::World world(eng::WorldOptions{1, false});
-  BuildLane(world, *gpu.renderer, static_cast<int>(state.range(0)));
-  eng::Text* score = nullptr;
-  if (state.range(1) != 0) {
-    eng::UiSystem::Of(world).AttachRenderer(*gpu.renderer);
-    score = &BuildHud(world, *gpu.content);
-  }
-  gpu.renderer->DrawWorld(world);
-  gpu.context->SetOffscreenSize(16, 32);
-  gpu.renderer->DrawWorld(world);
-  glFinish();
-  int points = 0;
-  for (auto _ : state) {
-    if (score != nullptr) score->SetText(std::to_string(points += 7));
-    gpu.renderer->DrawWorld(world);
+  gpu.context->SetOffscreenSize(picture.x, picture.y);
+  game::AudioManager::silentOutput = true;
+  auto store = eng::SettingsStore::OpenMemory();
+  game::Prefs::Bind(store.get());
+  {
+    eng::World world(eng::WorldOptions{1, false});
+    eng::Screen::SetSize(gpu.renderer->ScreenSizeFor(picture));
+    game::GameManager& gm = game::GameScene::Build(world, gpu.settings);
+    world.AddSystem<game::SceneVisuals>(world, *gpu.renderer, *gpu.content, gpu.settings);
+    game::GameScene::StartEndless(gm);
+    world.StepSeconds(1.0f);  // the first cube waits on the launcher
+    Pile(world, gm, static_cast<int>(state.range(0)));
+    if (state.range(1) == 0) {
+      for (eng::GameObject* o : world.AllObjects()) {
+        if (o->GetComponent<eng::Canvas>()) o->SetActive(false);
+      }
+    }
+    world.AddSystem<eng::RenderSystem>(*gpu.renderer);
+    world.StepFrames(2);  // warm: faces painted and uploaded, glyphs rasterised
     glFinish();
+    int points = 0;
+    for (auto _ : state) {
+      if (eng::Text* t = gm.currentSourceText.Get()) t->SetText(std::to_string(points += 7) + "<size=30>分</size>");
+      world.Step();
+      glFinish();
+    }
+    state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
   }
+  game::Prefs::Bind(nullptr);
   gpu.context->SetOffscreenSize(540, 1170);
-  Report(state, *gpu.renderer, world);
 }
-BENCHMARK(BM_SubmitWithHud)
-    ->ArgsProduct({{0, 50, 200}, {0, 1}})
+
+void BM_GameFrame(benchmark::State& state) { RunGameFrame(state, {540, 1170}); }
+BENCHMARK(BM_GameFrame)->ArgsProduct({{0, 40}, {0, 1}})->ArgNames({"cubes", "hud"})->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameSubmit(benchmark::State& state) { RunGameFrame(state, {16, 32}); }
+BENCHMARK(BM_GameFrameSubmit)
+    ->ArgsProduct({{0, 40}, {0, 1}})
     ->ArgNames({"cubes", "hud"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -38,6 +38,13 @@ ContentLibrary::ContentLibrary(const ContentOptions& options)
       icons_(faces_),
       ui_(faces_) {}
 
+namespace {
+
+const char* const kTexturePrefixes[] = {"Skin/", "Obstacle/", "Cube/", "SkillPrefab/", "Fly/", "LevelFly/",
+                                        "Target/", "UI/", "Fx/", "Lane/", LanePictures::kFloor};
+
+}  // namespace
+
 const std::vector<std::string>& ContentLibrary::ClipNames() { return SoundSynth::Names(); }
 const std::vector<SkinInfo>& ContentLibrary::Skins() { return CubeFaces::Skins(); }
 int ContentLibrary::SliceBorder(std::string_view path) const { return ui_.Border(path); }
@@ -94,17 +101,18 @@ const eng::Image* ContentLibrary::Texture(std::string_view path) {
 }
 
 void ContentLibrary::RegisterTextures(eng::TextureCache& cache) {
-  auto generator = [this](const std::string& path, eng::Image* out) {
-    const eng::Image* img = Texture(path);
+  auto generator = [library = std::weak_ptr<ContentLibrary*>(self_)](const std::string& path, eng::Image* out) {
+    const std::shared_ptr<ContentLibrary*> self = library.lock();
+    if (!self) return false;
+    const eng::Image* img = (*self)->Texture(path);
     if (img == nullptr) return false;
     *out = *img;
     return true;
   };
-  for (const char* prefix : {"Skin/", "Obstacle/", "Cube/", "SkillPrefab/", "Fly/", "LevelFly/", "Target/", "UI/", "Fx/",
-                             "Lane/"}) {
-    cache.AddGenerator(prefix, generator);
+  for (const char* prefix : kTexturePrefixes) {
+    const bool repeats = std::string_view(prefix) == LanePictures::kFloor;  // the ground is drawn tiled
+    cache.AddGenerator(prefix, generator, eng::TextureOptions{.mipmaps = true, .repeat = repeats});
   }
-  cache.AddGenerator(LanePictures::kFloor, generator, eng::TextureOptions{.mipmaps = true, .repeat = true});
 }
 
 const eng::AudioClip* ContentLibrary::Clip(std::string_view name) {

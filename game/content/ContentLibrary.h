@@ -49,10 +49,12 @@ class ContentLibrary {
   // Throws std::runtime_error with the font path when the font cannot be opened, or for a texture
   // size outside 16 ... 2048.
   explicit ContentLibrary(const ContentOptions& options = {});
+  ContentLibrary(const ContentLibrary&) = delete;
+  ContentLibrary& operator=(const ContentLibrary&) = delete;
 
   const eng::Image* Texture(std::string_view path);
   // Makes every texture path reachable through `cache`, painted the first time something draws it (the
-  // ground repeats). The library must outlive the cache's use of it.
+  // ground repeats). Once the library is gone they make nothing (what they made stays in the cache).
   void RegisterTextures(eng::TextureCache& cache);
   const eng::AudioClip* Clip(std::string_view name);
 
@@ -83,6 +85,7 @@ class ContentLibrary {
   std::map<std::string, std::unique_ptr<eng::Image>, std::less<>> textures_;
   std::map<std::string, std::unique_ptr<eng::AudioClip>, std::less<>> clips_;
   std::set<std::string, std::less<>> reported_;
+  std::shared_ptr<ContentLibrary*> self_ = std::make_shared<ContentLibrary*>(this);  // generators hold it weakly
 };
 
 }  // namespace game

@@ -108,8 +108,8 @@ void LaneLook::MakeArt(eng::World& world, const SceneSettings& s) {
   const float mid = (l.backZ + l.farZ) * 0.5f;
   eng::TextureCache& textures = eng::TextureCache::Shared();
 
-  auto& ground = Flat(world, "GroundArt", {0.0f, -0.06f, mid}, glm::vec3(1.0f), eng::MeshFactory::Plane({240.0f, 240.0f}),
-                      glm::vec4(k.ground, 1.0f), 0.05f, false);
+  auto& ground = Flat(world, "GroundArt", {0.0f, -0.06f, mid}, glm::vec3(1.0f),
+                      eng::MeshFactory::Plane({240.0f, 240.0f}), glm::vec4(k.ground, 1.0f), 0.05f, false);
   ground.material().texture = textures.Get(LanePictures::kFloor);
   ground.material().uvScale = {44.0f, 44.0f};
   auto& lane = Flat(world, "LaneArt", {0.0f, 0.0f, mid}, glm::vec3(1.0f),

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -221,6 +222,11 @@ std::optional<SceneSettings> SceneSettings::LoadFile(const std::string& path, st
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str(), error, path);
+}
+
+std::string SceneSettings::DefaultFile(const std::string& dataDir) {
+  if (const char* dir = std::getenv("CUBESHOT_SOURCE_DIR")) return std::string(dir) + "/data/scene.json";
+  return dataDir + "/scene.json";
 }
 
 bool SceneSettings::Set(std::string_view path, std::string_view value, std::string& error) {

@@ -106,6 +106,9 @@ struct SceneSettings {
   static std::optional<SceneSettings> Parse(std::string_view json, std::string& error,
                                             std::string_view source = "scene settings");
   static std::optional<SceneSettings> LoadFile(const std::string& path, std::string& error);
+  // The settings file a program reads by default: $CUBESHOT_SOURCE_DIR/data/scene.json when that is set
+  // (tests, a source checkout), else scene.json in `dataDir` (where the program's data was installed).
+  static std::string DefaultFile(const std::string& dataDir);
   // Sets one value by its dotted path ("session.coldtime"); false with a message when the key is unknown or
   // the value does not fit.
   bool Set(std::string_view path, std::string_view value, std::string& error);

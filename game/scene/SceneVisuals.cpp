@@ -58,7 +58,9 @@ struct SceneVisuals::Dresser {
         o.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::MergeFlash({1.0f, 0.85f, 0.35f, 1.0f}, 1.4f));
       }
     } else if (m == GameScene::kExplosion) {
-      if (!o.GetComponent<eng::ParticleBurst>()) o.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::Explosion(1.2f));
+      if (!o.GetComponent<eng::ParticleBurst>()) {
+        o.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::Explosion(1.2f));
+      }
     } else if (m.starts_with("Cube_")) {
       LaneLook::CubeMaterial(settings, RendererOf(o, CubeMesh(QualityOf(m))).material());
     } else if (m.starts_with("Pool")) {
