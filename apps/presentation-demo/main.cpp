@@ -25,13 +25,13 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "game/content/ContentLibrary.h"
 #include "game/scene/LaneLook.h"
+#include "game/scene/SceneGraphics.h"
 #include "game/scene/SceneSettings.h"
-#include "game/scene/SceneVisuals.h"
 
 namespace {
 
@@ -52,49 +52,34 @@ eng::CubeQuality QualityFromName(const std::string& name) {
 }
 
 // Feeds the window's mouse, touch and key events to the world's input (and so to the UI's buttons), in the
-// picture's pixels.
+// screen's units.
 void ForwardEvent(const SDL_Event& e, eng::GraphicsContext& context, eng::InputSystem& input, bool& running) {
   if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
-  eng::SdlInput::Forward(input, e, eng::SdlInput::Mapping::OfWindow(context.Window(), context.DrawableSize()));
+  eng::SdlInput::Forward(input, e, eng::SdlInput::Mapping::OfWindow(context.Window(), eng::Screen::Size()));
 }
 
 int Run(const Options& o) {
-  // The game's own lane look.
-  std::string settingsError;
-  const auto settings = game::SceneSettings::LoadFile(game::SceneSettings::DefaultFile(CUBESHOT_DEFAULT_DATA_DIR),
-                                                      settingsError);
-  if (!settings) {
-    spdlog::error("{}", settingsError);
-    return 1;
-  }
-  eng::ContextOptions options;
-  options.width = o.width;
-  options.height = o.height;
-  options.title = "cubeshot presentation demo";
-  options.offscreen = o.offscreen;
+  // The game's own lane look, drawn as the game draws it.
   std::string error;
-  std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
-  if (!context && !o.offscreen) {
-    spdlog::warn("no window ({}), drawing offscreen", error);
-    options.offscreen = true;
-    context = eng::GraphicsContext::Create(options, &error);
-  }
-  if (!context) {
+  const auto settings = game::SceneSettings::LoadDefault(CUBESHOT_DEFAULT_DATA_DIR, error);
+  if (!settings) {
     spdlog::error("{}", error);
     return 1;
   }
-  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(*context, eng::RendererOptions{}, &error);
-  if (!renderer) {
+  auto graphics = game::SceneGraphics::Create({.width = o.width,
+                                               .height = o.height,
+                                               .offscreen = o.offscreen,
+                                               .offscreenIfNoWindow = true,
+                                               .screenWidth = settings->screenWidth,
+                                               .title = "cubeshot presentation demo"},
+                                              &error);
+  if (!graphics) {
     spdlog::error("{}", error);
     return 1;
   }
-  std::unique_ptr<game::ContentLibrary> content;
-  try {
-    content = std::make_unique<game::ContentLibrary>();
-  } catch (const std::exception& e) {
-    spdlog::error("{}", e.what());
-    return 1;
-  }
+  eng::GraphicsContext* context = &graphics->context();
+  eng::Renderer* renderer = &graphics->renderer();
+  game::ContentLibrary* content = &graphics->content();
 
   // A capture steps fixed frames as fast as it can, so it stays silent; a window plays through the speakers.
   const bool capture = !o.screenshot.empty();
@@ -107,13 +92,13 @@ int Run(const Options& o) {
   {
     eng::World world(eng::WorldOptions{7, false});
     eng::InputSystem& input = eng::InputSystem::Of(world);
-    world.AddSystem<game::SceneVisuals>(world, *renderer, *content, *settings);  // lane, looks, the UI drawn
-    game::LaneLook::MakeCamera(world, *settings, context->DrawableSize(),
+    eng::Screen::SetSize(graphics->ScreenSize());
+    graphics->Attach(world, *settings);  // the lane, the looks dressed, the UI and every frame drawn
+    game::LaneLook::MakeCamera(world, *settings, eng::Screen::Size(),
                                {demo::DemoHud::kTopBand, demo::DemoHud::kBottomBand});
     demo::DemoLane lane(world, *settings, o.cubes, QualityFromName(o.quality));
     demo::DemoHud hud(world, *content);
     auto& director = world.CreateObject("DemoDirector").AddComponent<demo::DemoDirector>(lane, hud, *content, music, effects);
-    world.AddSystem<eng::RenderSystem>(*renderer);
 
     if (capture) {
       // Fixed steps of 1/64 s up to the asked time, like a headless run: the same picture every time.
@@ -147,8 +132,6 @@ int Run(const Options& o) {
   }
   audio->Detach(&music);
   audio->Detach(&effects);
-  renderer.reset();
-  context.reset();
   return exitCode;
 }
 

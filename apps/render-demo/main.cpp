@@ -20,15 +20,14 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/internal/SpriteBatch.h"
 #include "engine/runtime/World.h"
-#include "game/content/ContentLibrary.h"
 #include "game/scene/LaneLook.h"
+#include "game/scene/SceneGraphics.h"
 #include "game/scene/SceneSettings.h"
-#include "game/scene/SceneVisuals.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ void Panel(eng::SpriteBatch& b, eng::Texture* tex, glm::vec2 min, glm::vec2 max,
 constexpr game::LaneLook::Bands kOverlayBands{500.0f, 210.0f};
 
 struct Demo {
-  std::unique_ptr<game::ContentLibrary> content;  // before the world: the world's textures come from it
   eng::World world{eng::WorldOptions{7, false}};
   eng::Renderer* renderer = nullptr;
   std::vector<eng::GameObject*> cubes;
@@ -89,10 +87,8 @@ void BuildScene(Demo& demo, const game::SceneSettings& settings, int cubeCount, 
   eng::World& world = demo.world;
   eng::Renderer& r = *demo.renderer;
 
-  // The lane, its look and the camera, as the game has them; the cube faces come from the content.
-  demo.content = std::make_unique<game::ContentLibrary>();
-  world.AddSystem<game::SceneVisuals>(world, r, *demo.content, settings);
-  game::LaneLook::MakeCamera(world, settings, r.Context().DrawableSize(), kOverlayBands);
+  // The camera and the launch pad as the game has them (the lane's art comes with the graphics).
+  game::LaneLook::MakeCamera(world, settings, eng::Screen::Size(), kOverlayBands);
   game::LaneLook::MakeLaunchPad(world, settings);
 
   // Cubes: the one waiting on the launcher, and a pile up the lane.
@@ -195,56 +191,38 @@ int main(int argc, char** argv) {
                                                             : eng::CubeQuality::High;
 
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) offscreen = true;
-  eng::ContextOptions options;
-  options.width = width;
-  options.height = height;
-  options.title = "cubeshot render demo";
-  options.offscreen = offscreen;
   std::string error;
-  std::unique_ptr<eng::GraphicsContext> context = eng::GraphicsContext::Create(options, &error);
-  if (!context && !offscreen) {
-    spdlog::warn("no window ({}), drawing offscreen", error);
-    options.offscreen = true;
-    context = eng::GraphicsContext::Create(options, &error);
-  }
-  if (!context) {
-    spdlog::error("{}", error);
-    return 1;
-  }
-  eng::RendererOptions rendererOptions;
-  rendererOptions.font.path = kFont;
-  std::unique_ptr<eng::Renderer> renderer = eng::Renderer::Create(*context, rendererOptions, &error);
-  if (!renderer) {
-    spdlog::error("{}", error);
-    return 1;
-  }
-
-  std::string settingsError;
-  const auto settings = game::SceneSettings::LoadFile(game::SceneSettings::DefaultFile(CUBESHOT_DEFAULT_DATA_DIR),
-                                                      settingsError);
+  const auto settings = game::SceneSettings::LoadDefault(CUBESHOT_DEFAULT_DATA_DIR, error);
   if (!settings) {
-    spdlog::error("{}", settingsError);
+    spdlog::error("{}", error);
     return 1;
   }
+  auto graphics = game::SceneGraphics::Create({.width = width,
+                                               .height = height,
+                                               .offscreen = offscreen,
+                                               .offscreenIfNoWindow = true,
+                                               .screenWidth = settings->screenWidth,
+                                               .title = "cubeshot render demo",
+                                               .fontPath = kFont},
+                                              &error);
+  if (!graphics) {
+    spdlog::error("{}", error);
+    return 1;
+  }
+  eng::Renderer* renderer = &graphics->renderer();
 
   int exitCode = 0;
   {
     Demo demo;
-    demo.renderer = renderer.get();
-    try {
-      BuildScene(demo, *settings, cubes, quality);
-    } catch (const std::exception& e) {
-      spdlog::error("{}", e.what());
-      return 1;
-    }
-    demo.world.AddSystem<eng::RenderSystem>(*renderer);
+    demo.renderer = renderer;
+    eng::Screen::SetSize(graphics->ScreenSize());
+    graphics->Attach(demo.world, *settings);  // the lane, its look, every frame drawn
+    BuildScene(demo, *settings, cubes, quality);
 
     eng::FramePacer pacer;
     if (!screenshot.empty()) {
       // Fixed steps of 1/64 s up to the asked time, like a headless run: the same picture every time.
-      while (demo.world.clock().unscaledTime + 1e-9 < at) demo.world.Step(eng::World::kHeadlessFrameTime);
-      if (demo.world.clock().frameCount == 0) demo.world.Step(eng::World::kHeadlessFrameTime);
-      if (!renderer->SaveScreenshot(screenshot, &error)) {
+      if (!graphics->TakePicture(demo.world, at, screenshot, &error)) {
         spdlog::error("{}", error);
         exitCode = 1;
       }
@@ -255,7 +233,7 @@ int main(int argc, char** argv) {
       bool running = true;
       float burstClock = 0.0f;
       while (running) {
-        running = context->PumpEvents([&](const SDL_Event& e) {
+        running = graphics->context().PumpEvents([&](const SDL_Event& e) {
           if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
         });
         const float dt = pacer.Wait(demo.world.clock().targetFrameRate);
@@ -275,7 +253,5 @@ int main(int argc, char** argv) {
                    demo.world.clock().targetFrameRate);
     }
   }
-  renderer.reset();
-  context.reset();
   return exitCode;
 }

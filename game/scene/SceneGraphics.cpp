@@ -7,6 +7,8 @@
 #include "game/content/ContentLibrary.h"
 #include "game/scene/SceneVisuals.h"
 
+#include <spdlog/spdlog.h>
+
 #include <stdexcept>
 
 namespace game {
@@ -21,6 +23,11 @@ std::unique_ptr<SceneGraphics> SceneGraphics::Create(const Options& o, std::stri
   context.title = o.title;
   context.offscreen = o.offscreen;
   g->context_ = eng::GraphicsContext::Create(context, error);
+  if (!g->context_ && !o.offscreen && o.offscreenIfNoWindow) {
+    spdlog::warn("no window ({}), drawing offscreen", *error);
+    context.offscreen = true;
+    g->context_ = eng::GraphicsContext::Create(context, error);
+  }
   if (!g->context_) {
     *error = "cannot open a window: " + *error;
     return nullptr;

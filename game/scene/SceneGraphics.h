@@ -33,6 +33,7 @@ class SceneGraphics {
     int width = 540;  // window size, or the picture's size in pixels offscreen
     int height = 1170;
     bool offscreen = false;
+    bool offscreenIfNoWindow = false;  // draw offscreen (with a warning) when no window can be opened
     // The screen the game reads is this wide, in the picture's shape (the virtual screen's width).
     int screenWidth = 1080;
     std::string title = "cubeshot";

@@ -109,6 +109,9 @@ struct SceneSettings {
   // The settings file a program reads by default: $CUBESHOT_SOURCE_DIR/data/scene.json when that is set
   // (tests, a source checkout), else scene.json in `dataDir` (where the program's data was installed).
   static std::string DefaultFile(const std::string& dataDir);
+  static std::optional<SceneSettings> LoadDefault(const std::string& dataDir, std::string& error) {
+    return LoadFile(DefaultFile(dataDir), error);
+  }
   // Sets one value by its dotted path ("session.coldtime"); false with a message when the key is unknown or
   // the value does not fit.
   bool Set(std::string_view path, std::string_view value, std::string& error);
