@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
-#include "game/core/Look.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void TestPile::Place(GameManager& gm, int cubes) {
     o->transform().SetLocalPosition({-7.5f + 3.0f * col, size * 0.5f + 4.0f * layer, -18.5f - 3.0f * row});
     o->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     o->SetTag(std::to_string(value));
-    if (Look* look = o->GetComponent<Look>()) look->texture = gm.pifupath + std::to_string(value);
+    if (eng::Look* look = o->GetComponent<eng::Look>()) look->texture = gm.pifupath + std::to_string(value);
     c->id = value;
     c->newbone = false;
     c->canCheck = true;
