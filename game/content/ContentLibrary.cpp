@@ -113,6 +113,7 @@ void ContentLibrary::RegisterTextures(eng::TextureCache& cache) {
     const bool repeats = std::string_view(prefix) == LanePictures::kFloor;  // the ground is drawn tiled
     cache.AddGenerator(prefix, generator, eng::TextureOptions{.mipmaps = true, .repeat = repeats});
   }
+  cache.AddGenerator("Island/", generator, IslandPalette::kTextureOptions);
 }
 
 const eng::AudioClip* ContentLibrary::Clip(std::string_view name) {
