@@ -4,8 +4,8 @@
 //     fill, a result panel with a ribbon, a countdown fill and two buttons — drawn by the UI through the
 //     renderer's sprite batch.
 //   BM_GameFrame / BM_GameFrameSubmit: the game's own frame: the real scene (GameScene) with its visuals,
-//     the waiting cube, a pile of 0 or 40 cubes held still (so the figures do not drift with merges), and the
-//     game's HUD on or off; a frame is a whole world step (input, physics, components, UI, drawing).
+//     the waiting cube, a resting pile of 0 or 40 cubes (game::TestPile), and the game's HUD on or off; a
+//     frame is a whole world step (input, physics, components, UI, drawing).
 // The score changes every frame, as it does in play, so its layout is redone. The Submit variants draw into
 // a 16 × 32 picture, which leaves the CPU's share. Figures are Mesa llvmpipe's (a CPU rasteriser): read
 // draw calls as the portable part, milliseconds as an upper bound of what a phone GPU needs.
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "bench/render/BenchScene.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -35,11 +34,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/AudioManager.h"
 #include "game/content/ContentLibrary.h"
-#include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/SceneVisuals.h"
+#include "game/scene/TestPile.h"
 
 namespace {
 
@@ -168,25 +167,6 @@ BENCHMARK(BM_SubmitWithHud)
     ->ArgNames({"cubes", "hud"})
     ->Unit(benchmark::kMicrosecond);
 
-// Cubes of 2 … 64 in rows up the lane, still: kinematic, their merge rule off.
-void Pile(eng::World& world, game::GameManager& gm, int cubes) {
-  eng::GameObject* pool = gm.shootPool.Get();
-  for (int i = 0; i < cubes; ++i) {
-    const int value = 2 << (i * 3 % 6);
-    eng::GameObject* cube = world.Instantiate(game::GameScene::kCubeHigh, &pool->transform());
-    const float size = gm.DealSize(value);
-    cube->transform().SetLocalScale(size);
-    const float x = -8.0f + static_cast<float>(i % 5) * 4.0f;
-    const float y = size * 0.5f + static_cast<float>(i / 30) * 4.5f;
-    cube->transform().SetLocalPosition({x, y, -20.0f - static_cast<float>((i / 5) % 6) * 4.4f});
-    cube->GetComponent<eng::Rigidbody>()->SetIsKinematic(true);
-    game::CellBox* box = cube->GetComponent<game::CellBox>();
-    box->id = value;
-    box->SetEnabled(false);
-    cube->SetTag(std::to_string(value));
-  }
-}
-
 // range(0): cubes in the pile; range(1): 1 with the game's HUD, 0 without.
 void RunGameFrame(benchmark::State& state, glm::ivec2 picture) {
   Gpu& gpu = Gpu::Shared();
@@ -205,7 +185,7 @@ void RunGameFrame(benchmark::State& state, glm::ivec2 picture) {
     world.AddSystem<game::SceneVisuals>(world, *gpu.renderer, *gpu.content, gpu.settings);
     game::GameScene::StartEndless(gm);
     world.StepSeconds(1.0f);  // the first cube waits on the launcher
-    Pile(world, gm, static_cast<int>(state.range(0)));
+    game::TestPile::Place(gm, static_cast<int>(state.range(0)));
     if (state.range(1) == 0) {
       for (eng::GameObject* o : world.AllObjects()) {
         if (o->GetComponent<eng::Canvas>()) o->SetActive(false);
