@@ -191,6 +191,17 @@ TEST(CommandLine, TheAutoPlayerPlaysFiveMinutesAndTheDemoItsSlowPace) {
   EXPECT_NE(RunGame("--headless --seconds 1 --demo --autoplay").code, 0);
 }
 
+TEST(CommandLine, ThePileFlagPlacesARestingPileThatStays) {
+  const Result r = RunGame("--headless --seconds 3 --pile 60 --report json");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto report = nlohmann::json::parse(r.out);
+  // The waiting cube and the 60 of the pile: no two touching cubes share a value, so none merged.
+  EXPECT_EQ(report["cubes"].size(), 61u);
+  EXPECT_TRUE(report["log"]["merges"].empty());
+  EXPECT_EQ(report["session"]["inGame"], true);
+  EXPECT_NE(RunGame("--headless --seconds 1 --pile -1").code, 0);
+}
+
 }  // namespace
 
 #endif

@@ -26,7 +26,7 @@ def find_chromium():
 class Browser:
     """One headless chromium with one page. Use as a context manager."""
 
-    def __init__(self, width=390, height=844, scale=3.0):
+    def __init__(self, width=390, height=844, scale=3.0, extra_args=()):
         self.width, self.height, self.scale = width, height, scale
         self.profile = tempfile.mkdtemp(prefix="cubeshot-chromium-")
         args = [
@@ -36,7 +36,7 @@ class Browser:
             "--disable-default-apps", "--mute-audio", "--autoplay-policy=user-gesture-required",
             # WebGL 2 on the CPU: ANGLE over SwiftShader, as on a machine with no GPU.
             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-            "--window-size=%d,%d" % (width, height), "about:blank",
+            "--window-size=%d,%d" % (width, height), *extra_args, "about:blank",
         ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # chromium refuses to start as root otherwise

@@ -250,7 +250,7 @@ def run_same_game(page_url, desktop, checks):
         browser.navigate(page_url + query)
         if wait_first_frame(browser, checks, "scripted run") is None:
             return console_problems(browser)
-        browser.wait_for("cubeshot.report().time >= %d" % SAME_GAME_SECONDS, timeout=600, poll=0.5)
+        browser.wait_for("(cubeshot.report() || {}).time >= %d" % SAME_GAME_SECONDS, timeout=600, poll=0.5)
         here = report(browser)
         problems = console_problems(browser)
 

@@ -57,10 +57,14 @@ Module['preRun'].push(function mountPersistentStorage() {
   });
 })();
 
-// Hooks for the page and its tests.
+// Hooks for the page and its tests; each gives null until the game has started.
+function readHook(name) {
+  if (!Module['calledRun']) return null;
+  return JSON.parse(Module['ccall'](name, 'string', [], []));
+}
 window['cubeshot'] = {
   // The final-state report of `--report json`, as it stands now.
-  'report': function () { return JSON.parse(Module['ccall']('cubeshot_report', 'string', [], [])); },
+  'report': function () { return readHook('cubeshot_report'); },
   // What the frames have cost so far: frames, costMeanMs, costP50Ms, costP95Ms, framesPerSecond.
-  'frameStats': function () { return JSON.parse(Module['ccall']('cubeshot_frame_stats', 'string', [], [])); },
+  'frameStats': function () { return readHook('cubeshot_frame_stats'); },
 };
