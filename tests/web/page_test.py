@@ -158,7 +158,7 @@ def shoot_for(browser, seconds):
     shots = 0
     x0, y = WIDTH / 2.0, HEIGHT * 0.8
     while time.monotonic() - start < seconds:
-        offset = ((shots * 7) % 5 - 2) * 12.0  # -24 .. 24 CSS px
+        offset = ((shots * 7) % 5 - 2) * 4.0  # -8 .. 8 CSS px: the cubes gather, and equal ones meet
         browser.touch("touchStart", x0, y)
         wait_frames(browser, 3)
         browser.touch("touchMove", x0 + offset / 2, y)
@@ -204,10 +204,11 @@ def run_play(page_url, out, checks, scale):
                      % (first, time.monotonic() - started))
         enter_endless_game(browser)
         shots = shoot_for(browser, SHOOT_SECONDS)
+        # The board settles (a late merge would raise the best after it was read).
+        best = settled_best(browser)
         r = report(browser)
         merges = len(r["log"]["merges"])
         score = r["scores"]["currentSource"]
-        best = r["keys"].get("bestsource", 0)
         checks.check("plays", r["session"]["shootCount"] > 0,
                      "%d gestures, %d cubes shot, %.1f s of game time in %d frames"
                      % (shots, r["session"]["shootCount"], r["time"], r["frames"]))
@@ -221,9 +222,7 @@ def run_play(page_url, out, checks, scale):
         print("            frames: %s" % json.dumps(stats))
         problems += console_problems(browser)
 
-        # The board settles (a late merge would raise the best after it was read), then the page reloads: the
-        # best score, written in a frame that has ended, must be there.
-        best = settled_best(browser)
+        # The best score was written in a frame that has ended: a reload must find it.
         browser.reload()
         if wait_first_frame(browser, checks, "after the reload") is None:
             return problems + console_problems(browser)
