@@ -19,6 +19,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <variant>
 
 #include "engine/store/internal/StoreMirror.h"
 
@@ -163,6 +165,11 @@ class Checkpointer {
 
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
+  int transactions = 0;  // open Transaction scopes; the outermost began the SQLite transaction
+  bool began = false;
+  // Sets of an open group, told to the mirror only once they commit (a page's journal must not keep
+  // half a group).
+  std::vector<std::pair<std::string, std::variant<std::int32_t, std::string>>> unmirrored;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* all = nullptr;
@@ -455,14 +462,18 @@ void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
   if (!impl_->set) return;
   BindText(impl_->set, 1, key);
   sqlite3_bind_int(impl_->set, 2, value);
-  if (impl_->Store(key)) StoreMirror::Wrote(*this, key, value);
+  if (!impl_->Store(key)) return;
+  if (impl_->began) impl_->unmirrored.emplace_back(std::string(key), value);
+  else StoreMirror::Wrote(*this, key, value);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
   if (!impl_->set) return;
   BindText(impl_->set, 1, key);
   BindText(impl_->set, 2, value);
-  if (impl_->Store(key)) StoreMirror::Wrote(*this, key, value);
+  if (!impl_->Store(key)) return;
+  if (impl_->began) impl_->unmirrored.emplace_back(std::string(key), std::string(value));
+  else StoreMirror::Wrote(*this, key, value);
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::Snapshot() const {
@@ -487,6 +498,34 @@ std::vector<SettingsStore::Entry> SettingsStore::Snapshot() const {
   if (rc != SQLITE_DONE) impl_->LogFailure("listing", "*");
   impl_->Done(impl_->all);
   return entries;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+  Impl& impl = *store_.impl_;
+  if (impl.transactions++ > 0 || !impl.db) return;
+  // IMMEDIATE takes the write lock now, so the group cannot fail half-way for another writer.
+  char* message = nullptr;
+  impl.began = sqlite3_exec(impl.db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK;
+  if (!impl.began) spdlog::error("settings store: a group of sets could not begin ({}); they commit one by one", message ? message : "?");
+  sqlite3_free(message);
+}
+
+SettingsStore::Transaction::~Transaction() {
+  Impl& impl = *store_.impl_;
+  if (--impl.transactions > 0 || !impl.began) return;
+  impl.began = false;
+  char* message = nullptr;
+  const bool committed = sqlite3_exec(impl.db, "COMMIT", nullptr, nullptr, &message) == SQLITE_OK;
+  if (!committed) {
+    spdlog::error("settings store: a group of sets did not commit: {}", message ? message : "?");
+    sqlite3_exec(impl.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_free(message);
+  auto sets = std::move(impl.unmirrored);
+  impl.unmirrored.clear();
+  if (!committed) return;
+  for (const auto& [key, value] : sets)
+    std::visit([&](const auto& v) { StoreMirror::Wrote(store_, key, v); }, value);
 }
 
 }  // namespace eng

@@ -21,6 +21,9 @@
 // When no file can be used at all (no writable folder), the store lives in memory for this run and says
 // so in the log. Failures of single operations are logged; reads then give 0 or "".
 //
+// Sets that belong together (a purchase: gold down, the skin owned) commit as one through a Transaction:
+// a kill in between loses the group, never half of it.
+//
 // One store per file per process, used from the main thread. Two processes may share a file (two game
 // windows on one machine): SQLite's locking keeps it consistent and each sees the other's sets.
 #pragma once
@@ -73,6 +76,20 @@ class SettingsStore {
 
   // Every key with its value, in key order.
   std::vector<Entry> Snapshot() const;
+
+  // While one lives, sets are held back and commit together when the last one ends (they nest); reads
+  // see them at once. If the group cannot be opened (the file is locked past the busy time-out) the sets
+  // commit one by one, as without it, with a log line.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
 
   // The file behind the store; empty when it lives in memory (asked for, or as a fallback).
   const std::filesystem::path& filePath() const;

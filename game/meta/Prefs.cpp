@@ -23,6 +23,13 @@ std::int32_t Saturate(std::int64_t v) {
 }  // namespace
 
 void Prefs::Bind(eng::SettingsStore* store) { g_store = store; }
+
+struct Prefs::Transaction::Scope {
+  eng::SettingsStore::Transaction transaction;
+};
+
+Prefs::Transaction::Transaction() : scope_(g_store ? new Scope{eng::SettingsStore::Transaction(*g_store)} : nullptr) {}
+Prefs::Transaction::~Transaction() = default;
 eng::SettingsStore* Prefs::store() { return g_store; }
 
 bool Prefs::HasKeyRaw(std::string_view key) { return g_store && g_store->HasKey(key); }

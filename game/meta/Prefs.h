@@ -9,6 +9,7 @@
 #include "game/meta/Keys.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,21 @@ class Prefs {
   static bool Toggle(IntKey key);
   // Writes `value` only when the key is absent (a first-run value). Returns whether it wrote.
   static bool SetIfAbsent(IntKey key, std::int32_t value);
+
+  // Sets that belong together (a grant and the clearing of its pending key, a purchase) commit as one
+  // while a Transaction lives: a kill in between loses them all, never half of them. Transactions nest;
+  // with no store bound one does nothing.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    struct Scope;
+    std::unique_ptr<Scope> scope_;
+  };
 
   // Plain-string forms, checked against the key table.
   static bool HasKey(std::string_view key);

@@ -292,6 +292,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A corrupt file's write-ahead log must not stay beside the fresh file, where it would be replayed into it.
 // (SQLite itself drops an unusable log when the failed connection closes; whatever is left goes aside.)
+// A group of sets commits as one: a writer killed inside a group (or inside the outer one of two) leaves
+// none of its sets; a finished group leaves all. Inside the group the writer reads its own sets.
+TEST(SettingsStoreFile, AGroupOfSetsIsKeptWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    bool endInner, endOuter;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"killed inside the group", false, false, false},
+      {"killed after the inner of two groups", true, false, false},
+      {"killed after the group ended", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = dir / "settings.sqlite";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = SettingsStore::OpenFile(path);
+      store->SetInt("before", 1);
+      std::optional<SettingsStore::Transaction> outer(std::in_place, *store);
+      store->SetInt("gold", 0);
+      {
+        std::optional<SettingsStore::Transaction> inner(std::in_place, *store);
+        store->SetInt("skin3", 1);
+        store->SetString("note", "bought");
+        if (store->GetInt("skin3") != 1 || store->GetString("note") != "bought") _exit(3);
+        if (c.endInner) inner.reset();
+        if (c.endInner && c.endOuter) outer.reset();
+        kill(getpid(), SIGKILL);
+      }
+      _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended with " << WEXITSTATUS(status);
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_EQ(store->GetInt("before"), 1);
+    for (const char* key : {"gold", "skin3", "note"}) EXPECT_EQ(store->HasKey(key), c.kept) << key;
+  }
+}
+
 TEST(SettingsStoreFile, CorruptFileLeavesNoStaleLogBehind) {
   TempDir dir;
   const auto path = dir / "settings.sqlite";
