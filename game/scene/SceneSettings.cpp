@@ -202,7 +202,14 @@ std::optional<SceneSettings> SceneSettings::Parse(std::string_view json, std::st
   SceneSettings s;
   std::vector<Field> fields = FieldsOf(s);
   std::string why;
-  if (!Walk(doc, "", fields, why)) {
+  for (const auto& [key, value] : doc.items()) {
+    if (MetaSettings::IsGroup(key) && !s.meta.Read(key, value, why)) {
+      error = std::string(source) + ": " + why;
+      return std::nullopt;
+    }
+  }
+  for (auto it = doc.begin(); it != doc.end();) it = MetaSettings::IsGroup(it.key()) ? doc.erase(it) : std::next(it);
+  if (!Walk(doc, "", fields, why) || !s.meta.Check(why)) {
     error = std::string(source) + ": " + why;
     return std::nullopt;
   }
@@ -230,6 +237,7 @@ std::string SceneSettings::DefaultFile(const std::string& dataDir) {
 }
 
 bool SceneSettings::Set(std::string_view path, std::string_view value, std::string& error) {
+  if (MetaSettings::IsGroup(path.substr(0, path.find('.')))) return meta.Set(path, value, error);
   std::vector<Field> fields = FieldsOf(*this);
   for (const Field& f : fields) {
     if (path != f.path) continue;

@@ -5,6 +5,8 @@
 // with the key's path in its message, and the scene is not built from it.
 #pragma once
 
+#include "game/meta/MetaSettings.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -97,6 +99,10 @@ struct SceneSettings {
     bool continuous = true;       // sweep fast cubes so they stop at walls
     int solverIterations = 12;
   } physics;
+
+  // The progression managers' scene data (scenes, prices, the wheel, themes, the date address): the
+  // file's groups "maps", "mapUnlock", "shop", "luckyRoll", "effects" and "services".
+  MetaSettings meta;
 
   // The virtual screen of headless runs.
   int screenWidth = 1080;
