@@ -17,6 +17,7 @@
 #include "game/app/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionCommands.h"
+#include "game/meta/NetworkTime.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/SceneGraphics.h"
@@ -65,6 +66,8 @@ struct Options {
   bool autoplay = false;
   bool demo = false;
   bool frameStats = false;
+  std::string dateUrl;
+  std::string netDate;
 };
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -82,6 +85,24 @@ bool PresetKey(eng::SettingsStore& store, const std::string& kv, std::string& er
   const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
   if (r.ec == std::errc() && r.ptr == value.data() + value.size() && !value.empty()) store.SetInt(key, n);
   else store.SetString(key, value);
+  return true;
+}
+
+// The network day's answer: a fixed one (--net-date), the given address (--date-url), the scene data's
+// address in a window; none headless or for a picture.
+bool SetDateSource(const Options& o, bool window, const game::SceneSettings& settings, std::string& error) {
+  if (!o.netDate.empty()) {
+    auto fixed = game::NetworkTime::FixedAnswer(o.netDate, error);
+    if (!fixed) error = "--net-date " + error;
+    else game::NetworkTime::dateSource = *fixed;
+    return fixed.has_value();
+  }
+  if (!o.dateUrl.empty() && o.dateUrl.rfind("http://", 0) != 0 && o.dateUrl.rfind("https://", 0) != 0) {
+    error = "--date-url " + o.dateUrl + ": expected an http:// or https:// address";
+    return false;
+  }
+  const std::string url = !o.dateUrl.empty() ? o.dateUrl : window ? settings.meta.services.dateUrl : "";
+  if (!url.empty()) game::NetworkTime::dateSource = [url] { return eng::WebDate(url).Fetch(); };
   return true;
 }
 
@@ -236,6 +257,9 @@ int main(int argc, char** argv) {
   app.add_flag("--demo", o.demo, "the demo: the auto player at a twentieth of its pace, starting again after every end")
       ->excludes("--autoplay");
   app.add_flag("--frame-stats", o.frameStats, "window: print what the frames cost when the run ends");
+  app.add_option("--date-url", o.dateUrl, "read the network day from this http(s) address (headless: no read without it)");
+  app.add_option("--net-date", o.netDate, "answer the network day with yyyy-MM-dd, yyyy-MM-ddTHH:MM:SSZ, offline or nodate")
+      ->excludes("--date-url");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   CLI11_PARSE(app, argc, argv);
@@ -279,6 +303,7 @@ int main(int argc, char** argv) {
     if (!PresetKey(*s->store, kv, error)) return Fail(error);
   }
   game::Prefs::Bind(s->store.get());
+  if (!SetDateSource(o, !o.headless && !capture, settings, error)) return Fail(error);
 
   // A window or picture is made first: the world's visuals point at its renderer until the world goes.
   if (!o.headless) {

@@ -78,6 +78,8 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   Random& random() { return random_; }
   bool headless() const { return options_.headless; }
+  // The seed the world was made with (components that keep a stream of their own derive it from this).
+  std::uint64_t seed() const { return options_.seed; }
 
   // Systems (physics, tweens, input, renderer...).
   template <class T, class... Args>

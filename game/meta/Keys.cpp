@@ -51,6 +51,7 @@ const std::vector<KeyInfo>& KeyTable() {
       Int(freesk, "0 (SaveManager, guard freesk)", "first opening skill"),
       Int(iospj, "0 (SaveManager, guard iospj)", "level 4 reached, first game-over sequence"),
       Int(roll, "1 (LuckyRoll, guard roll)", "lucky wheel"),
+      Int(rollPrize, "absent", "lucky wheel: the drawn prize from the spin's start until it is granted, then 0"),
       Int(tiyan, "0 (SaveManager, guard tiyan)", "wheel, scene trial"),
       // tutorial flags
       Int(inlevel, "1 (SaveManager, guard music)", "new-player start of level mode"),

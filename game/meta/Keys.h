@@ -57,6 +57,7 @@ inline constexpr IntKey jiesuozhuan{"jiesuozhuan"};
 inline constexpr IntKey freesk{"freesk"};
 inline constexpr IntKey iospj{"iospj"};
 inline constexpr IntKey roll{"roll"};
+inline constexpr IntKey rollPrize{"rollPrize"};
 inline constexpr IntKey tiyan{"tiyan"};
 
 // ---- tutorial flags (1 = already shown) ----

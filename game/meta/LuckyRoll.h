@@ -1,15 +1,121 @@
-// The lucky wheel. For now it holds what the ads reach: the process's instance and the reward of a video
-// spin. The wheel itself (spins, prizes, the daily free spin) joins it with its feature.
+// The lucky wheel: eight 45-degree prize segments under a pointer. A spin draws its prize first (a number
+// t from 0 to 100 on the wheel's own random stream, see Prizes()), then turns the wheel through a fixed
+// speed schedule and stops it once its angle comes within a tolerance of the prize's stop angle
+// (`targetAngle`, the segment's middle, 22.5 + 45 k degrees), so the pointer always rests on the prize's
+// own segment. The first spin is free, a new day (NetworkTime) gives one more free spin once per run, and
+// any other spin costs a rewarded video.
+//
+// The prize is kept in the settings store ("rollPrize") from the moment the spin starts until it is
+// granted, and granted and cleared in one store transaction, so a kill during the six seconds of turning
+// loses nothing: the next load grants and shows it.
+//
+// This holds the draw, the schedule, the stop rule, the spin and the grants; the wheel panel (open, close,
+// the spin button's labels, the prize panel, the rewarded video) joins it with that feature, wired
+// through the hooks below. The panel places prize k's segment on the wheel at SegmentOnWheel(k).
 #pragma once
 
 #include "engine/runtime/ProcessInstance.h"
+#include "engine/runtime/Random.h"
+#include "game/meta/Keys.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
 
 namespace game {
 
+struct LuckyPrize {
+  int number;             // 1 ... 8
+  float upTo;             // drawn when t is at most this and above the previous prize's
+  IntKey key;             // what it adds to
+  int amount;
+  std::string_view text;  // shown on the prize panel
+};
+
 class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
  public:
-  // Reward of a spin bought with a video. Inert until the wheel lands.
-  void AdBackRot() {}
+  // One step of a spin's speed schedule: the speed (degrees per second; below 0: the previous spin's last
+  // speed, unchanged) and the scaled seconds until the next step.
+  struct SpeedStep {
+    float speed;
+    float wait;
+  };
+  static constexpr std::array<SpeedStep, 11> kSpeedSchedule{{{-1.0f, 0.2f},
+                                                             {500.0f, 0.3f},
+                                                             {700.0f, 0.4f},
+                                                             {900.0f, 0.5f},
+                                                             {1600.0f, 2.4f},
+                                                             {1400.0f, 0.4f},
+                                                             {1200.0f, 0.35f},
+                                                             {600.0f, 0.3f},
+                                                             {400.0f, 0.25f},
+                                                             {300.0f, 0.2f},
+                                                             {160.0f, 0.15f}}};
+  static constexpr float kToleranceMin = 8.0f, kToleranceMax = 18.0f;
+  static constexpr float kShowDelay = 0.4f;      // from the stop to the prize
+  static constexpr float kFreeCheckDelay = 3.0f; // from the load to the free-spin check
+  static constexpr int kVideoEvent = 3326;       // the rewarded video of a spin
+
+  // ---- the rules, on plain values ----
+  static const std::array<LuckyPrize, 8>& Prizes();
+  // The prize of a draw t (0 ... 100).
+  static int PrizeOf(float t);
+  // The speed `elapsed` scaled seconds into a spin that started at `startSpeed`.
+  static float SpeedAt(float elapsed, float startSpeed);
+  // When the stopping phase begins: the schedule's waits added up (5.45 s).
+  static float StopPhaseAt();
+  // The stop rule: the wheel at angle `currentz` (0 ... 360) stops for stop angle `targetz`.
+  static bool Stops(float currentz, float targetz, float tolerance);
+  // The prize whose segment is under the pointer with the wheel at `angle` degrees.
+  static int SegmentAt(float angle);
+  // Where prize k's segment middle sits on the wheel itself (degrees counter-clockwise from its +X), for
+  // the stop angles 22.5 + 45 (k - 1): under the pointer (at the top) exactly when the wheel rests there.
+  static float SegmentOnWheel(int k) { return 90.0f - (22.5f + 45.0f * static_cast<float>(k - 1)); }
+
+  // ---- scene data and objects ----
+  std::array<float, 8> targetAngle{22.5f, 67.5f, 112.5f, 157.5f, 202.5f, 247.5f, 292.5f, 337.5f};
+  eng::ObjectRef rotObj;  // the wheel that turns (about its facing axis, Z)
+  eng::ObjectRef shake;   // attention marker on the wheel's menu button
+
+  // ---- state, by the design's names ----
+  bool ck = false;       // in the stopping phase
+  bool rot = false;      // turning
+  int finalTarget = 0;   // the drawn prize
+  float targetz = 0.0f;  // its stop angle
+  float currentz = 0.0f; // the wheel's angle, 0 ... 360
+  float speed = 0.0f;    // degrees per second
+
+  // ---- hooks: what lies above this room ----
+  std::function<void()> askForVideo;          // a spin with no free spin left (event kVideoEvent)
+  std::function<void(int prize)> onGranted;   // after a grant: gold labels, prop counters, the scenes' marker
+  std::function<void(int prize)> onPrizeShown;  // the prize panel, the success sound, the particles
+
+  // "roll" = 1 and the marker on a first run; else the free-spin check 3 s later and again whenever a
+  // late network day comes; a prize left pending by a kill is granted and shown.
+  void OnSceneLoaded();
+  // A new day not yet claimed by the wheel this run gives the free spin back ("roll" = 1) and the marker.
+  void CheckIfHaveFree();
+  // The spin button: nothing while busy; the free spin if there is one; else asks for the video.
+  void OnClickRot();
+  // The video's reward: the spin (nothing while busy).
+  void AdBackRot();
+  // Turning, or stopped with its prize not yet shown: a second spin now would take the first one's prize.
+  bool busy() const;
+
+  // One draw of the wheel's own stream: t from 0 to 100.
+  float DrawT() { return random_.Range(0.0f, 100.0f); }
+  void Update() override;
+
+ private:
+  void StartSpin(bool free);
+  void ShowPrize();
+  void Grant(int prize);
+  void Marker(bool on);
+
+  eng::Random random_;
+  float angle_ = 0.0f;     // the wheel's angle, kept here and shown on rotObj
+  float elapsed_ = 0.0f;   // scaled seconds since the spin started
+  float startSpeed_ = 0.0f;
 };
 
 }  // namespace game

@@ -1,13 +1,34 @@
 #include "game/meta/MapManager.h"
 
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "game/meta/Keys.h"
+#include "game/meta/MapUnlock.h"
 #include "game/meta/Prefs.h"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 
 namespace game {
 
+namespace {
+
+std::vector<eng::Transform*> Children(const eng::ObjectRef& parent) {
+  eng::GameObject* p = parent.Get();
+  return p ? p->transform().children() : std::vector<eng::Transform*>{};
+}
+
+template <class T>
+const T* At(const std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
 void MapManager::OnSceneLoaded() {
+  mapCount = static_cast<int>(mapNameStr.size());
   if (!Prefs::HasKey(keys::unlockMap, 0)) {
     for (int n = 1; n < kMapKeys; ++n) Prefs::SetInt(keys::unlockMap, n, 0);
   }
@@ -15,12 +36,97 @@ void MapManager::OnSceneLoaded() {
     for (int n = 0; n < kMapKeys; ++n) Prefs::SetInt(keys::buildMap, n, 0);
   }
   Prefs::SetInt(keys::unlockMap, 0, 1);
-  currentSelect = Prefs::GetInt(keys::currentMap);
+
+  // A kill during a trial's first moments can leave a locked scene stored as the one in use.
+  currentMap = Prefs::GetInt(keys::currentMap);
+  const bool owned = currentMap >= 1 && currentMap <= std::max(mapCount, 1) && Prefs::GetInt(keys::unlockMap, currentMap - 1) > 0;
+  if (!owned) {
+    spdlog::warn("scenes: stored scene {} is not an unlocked scene, back to scene 1", currentMap);
+    currentMap = 1;
+    Prefs::SetInt(keys::currentMap, 1);
+  }
+  currentSelect = currentMap;
+
+  partScale_.clear();
+  for (const eng::ObjectRef& parts : mapBuildCopms) {
+    std::vector<glm::vec3> scales;
+    for (eng::Transform* t : Children(parts)) scales.push_back(t->localScale());
+    partScale_.push_back(std::move(scales));
+  }
+  JumpTo(currentSelect);
+  for (int n = 2; n <= mapCount; ++n) DealTargetSelectShow(n - 1);
+  DealIfShake();
 }
 
 void MapManager::InGameDealSource(int source) {
   if (currentSelect <= 1 || tiyanNow) return;
   Prefs::Add(keys::buildMap, currentSelect - 1, source);
+  DealTargetSelectShow(currentSelect - 1);
+}
+
+void MapManager::DealTargetSelectShow(int index) {
+  if (tiyanNow || !showMask || index < 1) return;
+  const int* target = At(buildSource, index);
+  const int* fence = At(mapWeiLanCount, index - 1);
+  const eng::ObjectRef* colouredParent = At(mapBuildCopms, index - 1);
+  const eng::ObjectRef* greyParent = At(mapBuildCopmsNoColor, index - 1);
+  if (!target || !fence || !colouredParent || !greyParent) return;
+  const std::vector<eng::Transform*> coloured = Children(*colouredParent), grey = Children(*greyParent);
+  const int parts = static_cast<int>(std::min(coloured.size(), grey.size()));
+  const int k = BuildShowCount(Prefs::GetInt(keys::buildMap, index), *target, *fence, parts);
+  const std::vector<glm::vec3>* scales = At(partScale_, index - 1);
+  for (int i = 0; i < parts; ++i) {
+    eng::GameObject& on = coloured[static_cast<std::size_t>(i)]->gameObject();
+    eng::GameObject& off = grey[static_cast<std::size_t>(i)]->gameObject();
+    const bool built = i < k;
+    if (built && !on.activeSelf()) {
+      on.SetActive(true);
+      const glm::vec3 own = scales && i < static_cast<int>(scales->size()) ? (*scales)[static_cast<std::size_t>(i)] : glm::vec3(1.0f);
+      Pop(on.transform(), own);
+    } else if (!built) {
+      on.SetActive(false);
+    }
+    off.SetActive(!built);
+  }
+}
+
+void MapManager::Pop(eng::Transform& part, const glm::vec3& own) {
+  // Out of nothing, past its size, back under it, a little over, and home.
+  eng::tween::Kill(part.gameObject().ref());
+  part.SetLocalScale(glm::vec3(0.1f * own.x));
+  auto step = [&](float scale, float duration) {
+    return eng::tween::ScaleXYZ(part, own * scale, duration).SetEase(eng::Ease::OutSine);
+  };
+  eng::tween::NewSequence(world())
+      .Insert(0.01f, step(1.15f, 0.3f))
+      .Insert(0.33f, step(0.9f, 0.15f))
+      .Insert(0.48f, step(1.08f, 0.075f))
+      .Insert(0.555f, step(1.0f, 0.035f))
+      .SetLink(part.gameObject().ref());
+}
+
+void MapManager::SetOne() { JumpTo(1); }
+
+void MapManager::JumpTo(int scene) {
+  eng::GameObject* row = maps_Parent.Get();
+  if (!row) return;
+  eng::tween::Kill(maps_Parent);
+  glm::vec3 at = row->transform().localPosition();
+  at.x = kMapSpacing - kMapSpacing * static_cast<float>(scene);
+  row->transform().SetLocalPosition(at);
+}
+
+void MapManager::DealIfShake() {
+  eng::GameObject* marker = shake.Get();
+  if (!marker) return;
+  bool show = Prefs::GetInt(keys::tiyan) > 0;
+  if (const MapUnlock* unlock = mapUnlock.Get()) {
+    for (int n = 2; n <= mapCount && !show; ++n) {
+      const int need = unlock->GetValueNeed(n);
+      show = Prefs::GetInt(keys::unlockMap, n - 1) <= 0 && need > 0 && unlock->GetValueCurrent(n) >= need;
+    }
+  }
+  marker->SetActive(show);
 }
 
 int MapManager::BuildShowCount(int points, int target, int fence, int parts) {
@@ -29,6 +135,14 @@ int MapManager::BuildShowCount(int points, int target, int fence, int parts) {
   const int k = std::min(share, 1.0) <= 0.2 ? static_cast<int>(share / 0.2 * fence)
                                             : fence + static_cast<int>(share * 0.8 * (parts - fence));
   return std::clamp(k, 0, parts);
+}
+
+int MapManager::ColouredParts(int scene) const {
+  const eng::ObjectRef* parent = At(mapBuildCopms, scene - 2);
+  if (!parent) return 0;
+  int shown = 0;
+  for (eng::Transform* t : Children(*parent)) shown += t->gameObject().activeSelf() ? 1 : 0;
+  return shown;
 }
 
 }  // namespace game

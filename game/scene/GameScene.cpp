@@ -29,6 +29,7 @@
 #include "game/scene/HudLayout.h"
 #include "game/scene/LaneLook.h"
 #include "game/scene/LoadOrder.h"
+#include "game/scene/MetaScene.h"
 
 #include <algorithm>
 
@@ -244,6 +245,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   // Session parts.
   gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
 
+  MetaScene::Build(w, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();
   // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size.

@@ -5,7 +5,9 @@
 #include "game/app/AudioManager.h"
 #include "game/app/Device.h"
 #include "game/core/GameManager.h"
+#include "game/meta/LuckyRoll.h"
 #include "game/meta/MapManager.h"
+#include "game/meta/NetworkTime.h"
 #include "game/meta/SaveManager.h"
 #include "game/meta/ShopManager.h"
 
@@ -13,9 +15,10 @@ namespace game {
 
 void LoadOrder::Build(eng::World& w, GameManager& gm) {
   auto& save = w.CreateObject("SaveManager").AddComponent<SaveManager>();
-  eng::GameObject& mapObject = w.CreateObject("MapManager");
-  auto& map = mapObject.AddComponent<MapManager>();
-  gm.mapManager = mapObject.ref();
+  if (!gm.mapManager.Get()) gm.mapManager = w.CreateObject("MapManager").ref();
+  eng::GameObject& mapObject = *gm.mapManager.Get();
+  MapManager* map = mapObject.GetComponent<MapManager>();
+  if (!map) map = &mapObject.AddComponent<MapManager>();
 
   AudioManager* audio = nullptr;
   if (eng::GameObject* o = w.Find("AudioManager")) audio = o->GetComponent<AudioManager>();
@@ -23,8 +26,10 @@ void LoadOrder::Build(eng::World& w, GameManager& gm) {
   save.OnSceneLoaded();
   if (Device::instance) Device::instance->OnSceneLoaded();
   if (audio) audio->OnSceneLoaded();
-  map.OnSceneLoaded();
+  map->OnSceneLoaded();
   if (ShopManager* shop = gm.shopManager.Get()) shop->OnSceneLoaded();
+  if (NetworkTime* time = NetworkTime::instance) time->OnSceneLoaded();
+  if (LuckyRoll* wheel = LuckyRoll::instance) wheel->OnSceneLoaded();
 }
 
 }  // namespace game

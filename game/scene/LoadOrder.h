@@ -6,11 +6,14 @@
 //   3 AudioManager     start-up repair through "fcn", then "music" applied (already 1 on a fresh install)
 //   4 MapManager       scene families; "unlockMap0" = 1
 //   5 ShopManager      skins
+//   6 NetworkTime      "loginTimeSpan"; the day's read starts on a worker
+//   7 LuckyRoll        "roll", the free-spin check, a prize left pending
 //   then the controller's own load step (GameManager::OnSceneLoaded), which finds "inlevel" = 1 and so does
 //   not drop a new player into level mode.
 //
-// Build adds the SaveManager and MapManager and runs steps 1 to 5; the scene builder calls it once
-// everything else (the HUD included) is wired, just before the controller's load step.
+// Build adds the SaveManager (and a bare MapManager where MetaScene made none) and runs steps 1 to 7; the
+// scene builder calls it once everything else (the HUD included) is wired, just before the controller's
+// load step.
 #pragma once
 
 namespace eng {

@@ -62,20 +62,20 @@ TEST(FirstRun, AFreshStoreGetsTheFirstRunValues) {
       {"wanyd", 1},      {"shootwan", 1},      {"bestsource", 0},   {"bestsourceHD", 0}, {"currentsource", 0},
       {"totolsource", 0}, {"currentbox", 1},   {"skin1", 1},        {"unlockMap0", 1},  {"unlockMap1", 0},
       {"unlockMap99", 0}, {"buildMap0", 0},    {"buildMap99", 0},   {"freeUnlockMap1", 0}, {"freeUnlockMap6", 0},
-      {"adUnlockMap1", 0}, {"adUnlockMap6", 0}, {"adBuildMap1", 0}, {"adBuildMap6", 0},
+      {"adUnlockMap1", 0}, {"adUnlockMap6", 0}, {"adBuildMap1", 0}, {"adBuildMap6", 0}, {"roll", 1},
   };
   for (const auto& [key, value] : expected) {
     EXPECT_TRUE(store->HasKey(key)) << key;
     EXPECT_EQ(store->GetInt(key), value) << key;
   }
   // Written by nobody on a fresh install: they read as absent.
-  for (const char* key : {"fcn", "currentsourceHD", "id", "nickname", "freeUnlockMap7", "unlockMap100"}) {
+  for (const char* key : {"fcn", "currentsourceHD", "id", "nickname", "freeUnlockMap7", "unlockMap100", "rollPrize"}) {
     EXPECT_FALSE(store->HasKey(key)) << key;
   }
   EXPECT_EQ(Prefs::GetInt(keys::fcn), 0);  // unbound: absent values
   EXPECT_EQ(store->GetInt("currentsourceHD"), 0);
   EXPECT_EQ(store->GetString("nickname"), "");
-  EXPECT_EQ(store->GetString("loginTimeSpan"), "");
+  EXPECT_EQ(store->GetString("loginTimeSpan"), "nt") << "never read (a headless launch reads no network day)";
 
   // Every key a launch writes is in the key table, with the type the table gives it.
   for (const auto& e : store->Snapshot()) {
