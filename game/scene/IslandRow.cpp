@@ -4,7 +4,7 @@
 #include "engine/runtime/World.h"
 #include "game/content/island/IslandPalette.h"
 #include "game/content/island/Islands.h"
-#include "game/core/Look.h"
+#include "engine/render/Look.h"
 #include "game/meta/MapManager.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 
 eng::GameObject& Piece(eng::World& w, std::string name, eng::Transform& parent, std::string material, std::string texture) {
   eng::GameObject& o = w.CreateObject(std::move(name), &parent);
-  Look& look = o.AddComponent<Look>();
+  eng::Look& look = o.AddComponent<eng::Look>();
   look.material = std::move(material);
   look.texture = std::move(texture);
   return o;

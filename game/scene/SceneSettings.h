@@ -68,8 +68,8 @@ struct SceneSettings {
   struct Look {
     glm::vec3 sky{0.74f, 0.80f, 0.98f};       // background and fog
     glm::vec3 skyTop{0.55f, 0.72f, 1.0f};
-    float fogStart = 66.0f;    // along the view from the camera
-    float fogEnd = 104.0f;
+    float fogStart = 90.0f;    // along the view from the camera (the islands beyond the lane stay clear)
+    float fogEnd = 150.0f;
     float vignette = 0.3f;
     glm::vec3 ground{0.40f, 0.46f, 0.84f};    // around the lane
     glm::vec3 lane{0.70f, 0.77f, 0.97f};

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/content/ContentLibrary.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/IslandLook.h"
 #include "game/scene/LaneLook.h"
 
 #include <map>
@@ -69,6 +70,7 @@ struct SceneVisuals::Dresser {
       mr.material().specular = 0.8f;
       mr.material().groundOcclusion = false;
       mr.castShadows = false;
+    } else if (IslandLook::Dress(o, look)) {
     } else if (m == "AimLine") {
       eng::MeshRenderer& mr = RendererOf(o, box);
       mr.material().colour = {1.0f, 1.0f, 1.0f, 0.55f};
