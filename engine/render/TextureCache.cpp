@@ -33,7 +33,9 @@ TexturePtr TextureCache::Get(const std::string& path) {
     }
   }
   if (best == nullptr || !best->generator) {
-    spdlog::warn("render: no texture at \"{}\"", path);
+    // With no content registered at all (a headless run makes no pictures) nothing is missing by mistake.
+    if (generators_.empty()) spdlog::debug("render: no texture at \"{}\" (no content registered)", path);
+    else spdlog::warn("render: no texture at \"{}\"", path);
     refused_[path] = true;
     return nullptr;
   }

@@ -65,7 +65,9 @@ GlyphAtlas* UiSystem::Atlas() {
 
 TexturePtr UiSystem::LoadSprite(std::string_view path) {
   TexturePtr t = Textures().Get(std::string(path));
-  if (!t) spdlog::warn("ui: no picture at '{}'", path);
+  // A headless world draws nothing and usually has no pictures made: that is no fault there.
+  if (!t && world_.headless()) spdlog::debug("ui: no picture at '{}'", path);
+  else if (!t) spdlog::warn("ui: no picture at '{}'", path);
   return t;
 }
 

@@ -20,8 +20,10 @@ const std::vector<std::string>& UiSprites::Paths() {
   return paths;
 }
 
-int UiSprites::Border(std::string_view path) const {
-  const float s = static_cast<float>(faces_.size());
+int UiSprites::Border(std::string_view path) const { return BorderFor(path, faces_.size()); }
+
+int UiSprites::BorderFor(std::string_view path, int textureSize) {
+  const float s = static_cast<float>(textureSize);
   if (path == "UI/Panel") return static_cast<int>(s * 0.28f);
   if (path.substr(0, 9) == "UI/Button") return static_cast<int>(s * 0.24f);
   if (path == "UI/ProgressFrame" || path == "UI/ProgressFill") return static_cast<int>(s * 0.12f);

@@ -22,6 +22,8 @@ class UiSprites {
   eng::Image Paint(std::string_view path) const;  // empty when the path is not a UI sprite
   // Nine-slice inset in pixels for stretchable sprites, 0 for the others.
   int Border(std::string_view path) const;
+  // The same for sprites painted at `textureSize` (ContentOptions), for layouts made without a library.
+  static int BorderFor(std::string_view path, int textureSize);
 
  private:
   Canvas Panel() const;

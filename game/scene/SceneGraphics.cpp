@@ -45,6 +45,8 @@ std::unique_ptr<SceneGraphics> SceneGraphics::Create(const Options& o, std::stri
     *error = e.what();
     return nullptr;
   }
+  // The pictures are there before the world is built: panels set their sprites as the scene is laid out.
+  g->content_->RegisterTextures(g->renderer_->Textures());
   return g;
 }
 
