@@ -133,6 +133,8 @@ LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::SetOptions(const LocalAdNetworkOptions& options) { impl_->options = options; }
 
+const LocalAdNetworkOptions& LocalAdNetwork::options() const { return impl_->options; }
+
 void LocalAdNetwork::SetPresenter(AdPresenter* presenter) {
   impl_->presenter = presenter ? presenter : &impl_->logPresenter;
 }

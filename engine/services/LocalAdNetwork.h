@@ -41,6 +41,7 @@ class LocalAdNetwork final : public AdMediation {
 
   // Takes effect for loads and shows started afterwards.
   void SetOptions(const LocalAdNetworkOptions& options);
+  const LocalAdNetworkOptions& options() const;
   void SetPresenter(AdPresenter* presenter);
   // The panel's close button. Before the countdown has ended this closes without a reward.
   void PressClose();
