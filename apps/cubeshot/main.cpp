@@ -14,6 +14,8 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/services/FileAnalytics.h"
+#include "game/app/AnalyticsForwarder.h"
 #include "game/app/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionCommands.h"
@@ -64,6 +66,8 @@ struct Options {
   bool fixedStep = false;
   int pile = 0;
   bool autoplay = false;
+  std::string adRewarded;      // the local test network: ready, none, fail-load, fail-play
+  std::string adInterstitial;
   bool demo = false;
   bool frameStats = false;
   std::string dateUrl;
@@ -104,6 +108,14 @@ bool SetDateSource(const Options& o, bool window, const game::SceneSettings& set
   const std::string url = !o.dateUrl.empty() ? o.dateUrl : window ? settings.meta.services.dateUrl : "";
   if (!url.empty()) game::NetworkTime::dateSource = [url] { return eng::WebDate(url).Fetch(); };
   return true;
+}
+
+// --ad-rewarded / --ad-interstitial: which path of the local test network every ad of that kind takes.
+void ApplyAdState(const std::string& state, game::SceneSettings::Ads::Local& local) {
+  if (state.empty()) return;
+  local.noAdReady = state == "none";
+  local.failLoad = state == "fail-load";
+  local.failPlay = state == "fail-play";
 }
 
 int Fail(const std::string& message) {
@@ -256,6 +268,12 @@ int main(int argc, char** argv) {
                "the auto-aim player plays the mode's game, as with the in-game AI switch on, until it ends");
   app.add_flag("--demo", o.demo, "the demo: the auto player at a twentieth of its pace, starting again after every end")
       ->excludes("--autoplay");
+  const auto adStates = CLI::IsMember({"ready", "none", "fail-load", "fail-play"});
+  app.add_option("--ad-rewarded", o.adRewarded,
+                 "the local test network's rewarded videos: ready, none (never an ad), fail-load, fail-play")
+      ->check(adStates);
+  app.add_option("--ad-interstitial", o.adInterstitial, "the local test network's interstitials: as --ad-rewarded")
+      ->check(adStates);
   app.add_flag("--frame-stats", o.frameStats, "window: print what the frames cost when the run ends");
   app.add_option("--date-url", o.dateUrl, "read the network day from this http(s) address (headless: no read without it)");
   app.add_option("--net-date", o.netDate, "answer the network day with yyyy-MM-dd, yyyy-MM-ddTHH:MM:SSZ, offline or nodate")
@@ -282,6 +300,8 @@ int main(int argc, char** argv) {
     if (eq == std::string::npos) return Fail("--scene-set " + kv + ": expected path=value");
     if (!s->settings->Set(kv.substr(0, eq), kv.substr(eq + 1), error)) return Fail("--scene-set " + error);
   }
+  ApplyAdState(o.adRewarded, s->settings->ads.rewarded);
+  ApplyAdState(o.adInterstitial, s->settings->ads.interstitial);
   const game::SceneSettings& settings = *s->settings;
 
   std::optional<eng::InputScript> script;
@@ -318,6 +338,13 @@ int main(int argc, char** argv) {
   eng::Screen::SetSize(s->graphics ? s->graphics->ScreenSize() : virtualScreen);
   game::GameManager& gm = game::GameScene::Build(world, settings);
   s->gm = &gm;
+  // The app's pause, resume and quit go to the data folder; runs that keep the store in memory keep them
+  // in memory too.
+  const std::string analyticsDir =
+      !o.dataDir.empty() ? o.dataDir : (!o.headless && !capture ? eng::SettingsStore::DefaultDataDir().string() : "");
+  if (game::AnalyticsForwarder* forwarder = game::AnalyticsForwarder::instance; forwarder && !analyticsDir.empty()) {
+    forwarder->Use(std::make_unique<eng::FileAnalytics>(eng::FileAnalytics::FileIn(analyticsDir)));
+  }
   if (s->graphics) s->graphics->Attach(world, settings);
   if (script) {
     // A script that drives fingers is played as on a phone, where the first finger is also the mouse.

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "game/app/AdFunctionScript.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionFields.h"
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <climits>
 #include <cmath>
 
 namespace game {
@@ -68,6 +70,26 @@ bool ReadSet(const Json& e, std::string& name, std::string& error) {
   return SessionFields::Check(name, *v, error);
 }
 
+// An ad request as a feature makes it: a rewarded video with its event index, or an interstitial.
+bool ReadAd(const Json& e, bool& interstitial, int& index, std::string& error) {
+  if (!OnlyFields(e, {"t", "type", "kind", "index"}, error)) return false;
+  interstitial = false;
+  if (auto k = e.find("kind"); k != e.end()) {
+    if (!k->is_string() || (*k != "rewarded" && *k != "interstitial")) {
+      return Fail(error, "field \"kind\" must be \"rewarded\" or \"interstitial\"");
+    }
+    interstitial = *k == "interstitial";
+  }
+  auto it = e.find("index");
+  if (interstitial) return it == e.end() ? true : Fail(error, "an interstitial has no \"index\"");
+  if (it == e.end()) return Fail(error, "field \"index\" is missing");
+  if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN || it->get<std::int64_t>() > INT32_MAX) {
+    return Fail(error, "field \"index\" must be a whole number");
+  }
+  index = it->get<int>();
+  return true;
+}
+
 }  // namespace
 
 const eng::CommandTable& SessionCommands::Commands() {
@@ -82,6 +104,12 @@ const eng::CommandTable& SessionCommands::Commands() {
        [](const Json& e, std::string& error) {
          std::string name;
          return ReadSet(e, name, error);
+       }},
+      {"ad",
+       [](const Json& e, std::string& error) {
+         bool interstitial = false;
+         int index = 0;
+         return ReadAd(e, interstitial, index, error);
        }},
   };
   return table;
@@ -99,6 +127,14 @@ void SessionCommands::Run(GameManager& gm, const eng::ScriptEvent& event) {
   } else if (event.object == "set") {
     std::string name;
     if (ReadSet(e, name, error)) SessionFields::Set(gm, name, e["value"]);
+  } else if (event.object == "ad") {
+    bool interstitial = false;
+    int index = 0;
+    AdFunctionScript* ads = AdFunctionScript::Instance;
+    if (ReadAd(e, interstitial, index, error) && ads) {
+      if (interstitial) ads->ShowFullScreenVideoAd();
+      else ads->ShowExpressRewardAd(index);
+    }
   }
   if (!error.empty()) spdlog::warn("input script: {} event at {:.3f} s: {}", event.object, event.time, error);
 }

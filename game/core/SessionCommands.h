@@ -1,5 +1,6 @@
 // The input script's game events (docs/input.md): "place" puts a numbered cube of any value at a pose,
-// "set" writes a session field (SessionFields). Commands() is the table the script reader checks events
+// "set" writes a session field (SessionFields), "ad" asks the ad facade for a rewarded video with an event
+// index or for an interstitial, as a feature would. Commands() is the table the script reader checks events
 // with, so a bad event is reported with its line and field before anything plays; Run carries out one
 // event when it comes due, in the input step of its frame.
 //

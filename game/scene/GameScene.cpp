@@ -9,9 +9,13 @@
 #include "engine/render/Look.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiFactory.h"
 #include "game/app/AdFunctionScript.h"
+#include "game/app/AdSdkInitialiser.h"
+#include "game/app/AdVideoPanel.h"
+#include "game/app/AnalyticsForwarder.h"
 #include "game/app/AudioManager.h"
 #include "game/app/DesSelf.h"
 #include "game/app/Device.h"
@@ -19,6 +23,8 @@
 #include "game/app/ModeManager.h"
 #include "game/app/UIManager.h"
 #include "game/app/WhichIsBatter.h"
+#include "game/app/interstitialScenes.h"
+#include "game/app/vidoeScenes.h"
 #include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
@@ -26,6 +32,7 @@
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
+#include "game/scene/AdPanelLayout.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/LaneLook.h"
 #include "game/scene/LoadOrder.h"
@@ -80,6 +87,32 @@ GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const 
   if (wobble) o.AddComponent<Wobble>();
   o.AddComponent<CellBox>();
   return o;
+}
+
+eng::LocalAdBehaviour Behaviour(const SceneSettings::Ads::Local& l) {
+  return {.loadSeconds = l.loadSeconds, .showSeconds = l.showSeconds, .noAdReady = l.noAdReady,
+          .failLoad = l.failLoad, .failPlay = l.failPlay};
+}
+
+// The ads: the facade with its two controllers and the initialiser on one object, the local test network
+// (whose presentations are the video panel on the canvas), and the ids the network issued.
+AdFunctionScript& BuildAds(World& w, GameObject& canvas, const SceneSettings::Ads& a) {
+  GameObject& o = w.CreateObject("AdManager");
+  auto& facade = o.AddComponent<AdFunctionScript>();
+  o.AddComponent<vidoeScenes>();
+  o.AddComponent<interstitialScenes>();
+  auto& init = o.AddComponent<AdSdkInitialiser>();
+  init.appId = a.appId;
+  init.appKey = a.appKey;
+  init.customPlacement = a.customPlacement;
+  vidoeScenes::mPlacementId_rewardvideo_all = a.rewardedPlacement;
+  interstitialScenes::mPlacementId_interstitial_all = a.interstitialPlacement;
+  AdVideoPanel& panel = AdPanelLayout::Build(w, canvas);
+  auto network = std::make_unique<eng::LocalAdNetwork>(
+      eng::LocalAdNetworkOptions{.rewarded = Behaviour(a.rewarded), .interstitial = Behaviour(a.interstitial)}, &panel);
+  panel.SetNetwork(network.get());
+  facade.UseNetwork(std::move(network));
+  return facade;
 }
 
 GameObject& MakeEffect(World& w, Transform* parent, const char* name) {
@@ -139,7 +172,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   device.screenHeight = s.screenHeight;
   auto& mode = MakeObject(w, "ModeManager", nullptr).AddComponent<ModeManager>();
   auto& audio = MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
-  MakeObject(w, "AdManager", nullptr).AddComponent<AdFunctionScript>();
+  auto& analytics = MakeObject(w, "Analytics", nullptr).AddComponent<AnalyticsForwarder>();
   MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
   MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>();
   auto& props = MakeObject(w, "PropManager", nullptr).AddComponent<PropManager>();
@@ -241,8 +274,11 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.flashRedLine = red.ref();
   gm.inGame = false;  // the menu starts sessions
   HudLayout::Build(w, canvas, gm, &audio);
+  AdFunctionScript& ads = BuildAds(w, canvas, s.ads);
 
   // Session parts.
+  gm.hooks.Add(ads);
+  gm.hooks.Add(analytics);
   gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
 
   MetaScene::Build(w, gm, s.meta);

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "game/app/AdSdkInitialiser.h"
 #include "game/app/AudioManager.h"
 #include "game/app/Device.h"
 #include "game/core/GameManager.h"
@@ -26,6 +27,9 @@ void LoadOrder::Build(eng::World& w, GameManager& gm) {
   save.OnSceneLoaded();
   if (Device::instance) Device::instance->OnSceneLoaded();
   if (audio) audio->OnSceneLoaded();
+  if (eng::GameObject* o = w.Find("AdManager")) {
+    if (AdSdkInitialiser* ads = o->GetComponent<AdSdkInitialiser>()) ads->OnSceneLoaded();
+  }
   map->OnSceneLoaded();
   if (ShopManager* shop = gm.shopManager.Get()) shop->OnSceneLoaded();
   if (NetworkTime* time = NetworkTime::instance) time->OnSceneLoaded();

@@ -3,6 +3,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/GameManager.h"
+#include "game/app/AdFunctionScript.h"
 #include "game/meta/LuckyRoll.h"
 #include "game/meta/MapManager.h"
 #include "game/meta/MapUnlock.h"
@@ -45,6 +46,10 @@ void MetaScene::Build(eng::World& w, GameManager& gm, const MetaSettings& meta) 
   wheel.targetAngle = meta.luckyRoll.targetAngle;
   wheel.onGranted = [ref = eng::Ref<MapManager>(&map)](int prize) {
     if (MapManager* scenes = ref.Get(); scenes && prize == 1) scenes->DealIfShake();
+  };
+  // No free spin left: a rewarded video buys one, paid through LuckyRoll.AdBackRot.
+  wheel.askForVideo = [] {
+    if (AdFunctionScript::Instance) AdFunctionScript::Instance->ShowExpressRewardAd(LuckyRoll::kVideoEvent);
   };
 }
 

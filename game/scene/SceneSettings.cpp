@@ -14,12 +14,37 @@ namespace game {
 
 namespace {
 
+// What a text setting must look like.
+enum class Form { kAnyText, kAdId, kAppKey };
+
 struct Field {
   const char* path;
-  std::variant<bool*, int*, float*, glm::vec3*, glm::vec4*> target;
+  std::variant<bool*, int*, float*, glm::vec3*, glm::vec4*, std::string*> target;
   float min = -1e9f;
   float max = 1e9f;
+  Form form = Form::kAnyText;
 };
+
+bool LowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// An ad network id: a lowercase letter and 13 lowercase hexadecimal digits; an app key: 32 of those digits.
+// Empty means not set.
+bool HasForm(const std::string& s, Form form) {
+  if (s.empty() || form == Form::kAnyText) return true;
+  const std::size_t length = form == Form::kAdId ? 14 : 32;
+  if (s.size() != length) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool ok = (i == 0 && form == Form::kAdId) ? (s[i] >= 'a' && s[i] <= 'z') : LowerHex(s[i]);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+const char* FormName(Form form) {
+  return form == Form::kAdId ? "a lowercase letter and 13 lowercase hexadecimal digits"
+                             : "32 lowercase hexadecimal digits";
+}
+
 
 std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& g = s.session;
@@ -27,7 +52,8 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& c = s.camera;
   auto& k = s.look;
   auto& p = s.physics;
-  return {
+  auto& a = s.ads;
+  std::vector<Field> fields{
       {"session.admin", &g.admin},
       {"session.sync", &g.sync},
       {"session.waterCamSize", &g.waterCamSize, 1, 200},
@@ -93,7 +119,23 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"physics.solverIterations", &p.solverIterations, 1, 100},
       {"screenWidth", &s.screenWidth, 1, 100000},
       {"screenHeight", &s.screenHeight, 1, 100000},
+      {"ads.appId", &a.appId, 0, 0, Form::kAdId},
+      {"ads.appKey", &a.appKey, 0, 0, Form::kAppKey},
+      {"ads.rewardedPlacement", &a.rewardedPlacement, 0, 0, Form::kAdId},
+      {"ads.interstitialPlacement", &a.interstitialPlacement, 0, 0, Form::kAdId},
+      {"ads.customPlacement", &a.customPlacement, 0, 0, Form::kAdId},
+      {"ads.rewarded.noAdReady", &a.rewarded.noAdReady},
+      {"ads.rewarded.failLoad", &a.rewarded.failLoad},
+      {"ads.rewarded.failPlay", &a.rewarded.failPlay},
+      {"ads.rewarded.loadSeconds", &a.rewarded.loadSeconds, 0, 600},
+      {"ads.rewarded.showSeconds", &a.rewarded.showSeconds, 0.1f, 600},
+      {"ads.interstitial.noAdReady", &a.interstitial.noAdReady},
+      {"ads.interstitial.failLoad", &a.interstitial.failLoad},
+      {"ads.interstitial.failPlay", &a.interstitial.failPlay},
+      {"ads.interstitial.loadSeconds", &a.interstitial.loadSeconds, 0, 600},
+      {"ads.interstitial.showSeconds", &a.interstitial.showSeconds, 0.1f, 600},
   };
+  return fields;
 }
 
 bool InRange(const Field& f, double v, std::string& error) {
@@ -155,6 +197,18 @@ bool Assign(const Field& f, const nlohmann::json& j, std::string& error) {
           const double v = j.get<double>();
           if (!InRange(f, v, error)) return false;
           *target = static_cast<float>(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          // The value is never repeated in the message: one of these is a credential.
+          if (!j.is_string()) {
+            error = std::string(f.path) + ": expected a text";
+            return false;
+          }
+          const std::string text = j.get<std::string>();
+          if (!HasForm(text, f.form)) {
+            error = std::string(f.path) + ": expected " + FormName(f.form);
+            return false;
+          }
+          *target = text;
         } else {
           return AssignVector(f, j, *target, error);
         }
@@ -241,6 +295,8 @@ bool SceneSettings::Set(std::string_view path, std::string_view value, std::stri
   std::vector<Field> fields = FieldsOf(*this);
   for (const Field& f : fields) {
     if (path != f.path) continue;
+    // A text setting takes the text as it stands (and never repeats it: the app key is a credential).
+    if (std::holds_alternative<std::string*>(f.target)) return Assign(f, nlohmann::json(std::string(value)), error);
     nlohmann::json j;
     try {
       j = nlohmann::json::parse(value);

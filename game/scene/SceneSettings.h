@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -103,6 +104,25 @@ struct SceneSettings {
   // The progression managers' scene data (scenes, prices, the wheel, themes, the date address): the
   // file's groups "maps", "mapUnlock", "shop", "luckyRoll", "effects" and "services".
   MetaSettings meta;
+
+  // The ad network's identifiers (issued by the network; the app key is a credential and never logged) and
+  // the local test network's behaviour per kind of ad, so every path of the ads can be tried.
+  struct Ads {
+    std::string appId;                  // a lowercase letter and 13 lowercase hexadecimal digits
+    std::string appKey;                 // 32 lowercase hexadecimal digits
+    std::string rewardedPlacement;      // same form as the app id
+    std::string interstitialPlacement;  // same form as the app id
+    std::string customPlacement;        // same form: the placement the initialiser gives fixed custom data
+    struct Local {
+      bool noAdReady = false;  // loads never finish
+      bool failLoad = false;   // every load fails
+      bool failPlay = false;   // every show of a ready ad fails
+      float loadSeconds = 0.5f;
+      float showSeconds = 15.0f;  // the countdown of a shown ad
+    };
+    Local rewarded{};
+    Local interstitial{.showSeconds = 5.0f};
+  } ads;
 
   // The virtual screen of headless runs.
   int screenWidth = 1080;

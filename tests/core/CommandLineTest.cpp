@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +139,10 @@ TEST(CommandLine, BadScriptEventsNameTheirLineAndField) {
       {R"({"t": 1, "type": "set", "field": "jumpRate", "value": 0.5})", R"("jumpRate" takes a whole number)"},
       {R"({"t": 1, "type": "set", "field": "coldtime"})", R"(field "value" is missing)"},
       {R"({"t": 1, "type": "pause", "for": 2})", R"(unknown field "for")"},
+      {R"({"t": 1, "type": "ad"})", R"(field "index" is missing)"},
+      {R"({"t": 1, "type": "ad", "index": 2.5})", R"(field "index" must be a whole number)"},
+      {R"({"t": 1, "type": "ad", "kind": "video", "index": 2})", R"(field "kind" must be "rewarded" or "interstitial")"},
+      {R"({"t": 1, "type": "ad", "kind": "interstitial", "index": 2})", R"(an interstitial has no "index")"},
   };
   for (const Case& c : cases) {
     const std::string script = TempFile("bad-event.json", std::string("{\"events\": [\n") +
@@ -149,6 +154,59 @@ TEST(CommandLine, BadScriptEventsNameTheirLineAndField) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     std::filesystem::remove(script);
   }
+}
+
+// Ads from outside: a script asks as a feature would and presses the video's close button by name; the
+// report lists every request with its outcome; a flag takes the local network down another path.
+TEST(CommandLine, ScriptedAdsAndTheAdFlagsShowInTheReport) {
+  const std::string script = TempFile("ads.json", R"({"events": [
+    {"t": 6.0, "type": "ad", "index": 888},
+    {"t": 22.0, "type": "click", "object": "AdCloseBtn"},
+    {"t": 24.0, "type": "ad", "index": 4},
+    {"t": 26.0, "type": "click", "object": "AdCloseBtn"},
+    {"t": 27.0, "type": "ad", "kind": "interstitial"}]})");
+  const Result r = RunGame("--headless --seconds 29 --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto ads = nlohmann::json::parse(r.out)["ads"];
+  ASSERT_EQ(ads["requests"].size(), 3u) << ads.dump();
+  EXPECT_EQ(ads["requests"][0]["index"], 888);
+  EXPECT_EQ(ads["requests"][0]["outcome"], "paid");
+  EXPECT_EQ(ads["requests"][0]["reward"], "PropManager.AdBack888");
+  EXPECT_EQ(ads["requests"][1]["outcome"], "closedEarly");
+  EXPECT_EQ(ads["requests"][2]["kind"], "interstitial");
+  EXPECT_EQ(ads["requests"][2]["outcome"], "shown");
+  EXPECT_TRUE(ads["network"]["showing"].get<bool>());
+  EXPECT_EQ(ads["network"]["kind"], "local");
+
+  const Result none = RunGame("--headless --seconds 8 --ad-rewarded none --script " + script + " --report json");
+  ASSERT_EQ(none.code, 0);
+  const auto noAds = nlohmann::json::parse(none.out)["ads"];
+  EXPECT_EQ(noAds["requests"][0]["outcome"], "noAd");
+  EXPECT_TRUE(noAds["neterror"].get<bool>());
+  EXPECT_TRUE(noAds["network"]["rewarded"]["noAdReady"].get<bool>());
+  EXPECT_NE(RunGame("--headless --seconds 1 --ad-rewarded sometimes").code, 0);
+  std::filesystem::remove(script);
+}
+
+// With a data folder, the app's pause, resume and quit land there as JSON lines; without one nothing is
+// written and the report still lists them.
+TEST(CommandLine, AnalyticsGoToTheDataFolder) {
+  const std::string script = TempFile("pause.json", R"({"events": [{"t": 1.0, "type": "pause"}, {"t": 2.0, "type": "resume"}]})");
+  const auto dir = std::filesystem::temp_directory_path() / ("cubeshot-analytics-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const Result r = RunGame("--headless --seconds 3 --data-dir " + dir.string() + " --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["analytics"]["to"], "file");
+  std::vector<std::string> events;
+  std::ifstream in(dir / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["event"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume", "quit"}));
+  const Result memory = RunGame("--headless --seconds 3 --script " + script + " --report json");
+  const auto a = nlohmann::json::parse(memory.out)["analytics"];
+  EXPECT_EQ(a["to"], "memory");
+  EXPECT_EQ(a["sent"], nlohmann::json::array({"pause", "resume"}));
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove(script);
 }
 
 TEST(CommandLine, TheFrameTimeFlagPlaysASlowDevice) {
