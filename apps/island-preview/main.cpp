@@ -1,6 +1,6 @@
 // island-preview: draws the scene-building islands offscreen so their art can be reviewed without the
-// game: every island complete and unbuilt side by side, one island at several stages of building, and an
-// island seen through the play camera.
+// game: every island complete and unbuilt side by side (islands.png), and one island at 0, 20, 50 and
+// 100 % of its build target (island-stages.png), as the build display shows it.
 //
 //   island-preview --out docs [--size 420]                 the review sheets
 //   island-preview --scene 4 --view village --built 5 --file shot.png   one picture
@@ -41,17 +41,6 @@ eng::CameraParams LookAt(glm::vec3 eye, glm::vec3 target, bool orthographic, flo
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
   const glm::vec3 up = glm::cross(forward, right);
   c.rotation = glm::quat_cast(glm::mat3(right, up, forward));
-  c.farClip = 400.0f;
-  return c;
-}
-
-// The play camera of the scene: high above the launcher end, looking down the lane at 50 degrees.
-eng::CameraParams PlayCamera(float height, float size) {
-  eng::CameraParams c;
-  c.orthographic = true;
-  c.orthographicSize = size;
-  c.position = {0.0f, height, 6.5f};
-  c.rotation = glm::quat(glm::radians(glm::vec3(0.0f, 180.0f, 0.0f))) * glm::quat(glm::radians(glm::vec3(50.0f, 0.0f, 0.0f)));
   c.farClip = 400.0f;
   return c;
 }
@@ -168,7 +157,7 @@ int main(int argc, char** argv) {
   std::filesystem::path file;
   int width = 1080, height = 810;
   app.add_option("--scene", scene, "draw one picture of this scene (with --file)")->check(CLI::Range(1, game::Islands::kCount));
-  app.add_option("--view", viewName, "overview, village or play")->check(CLI::IsMember({"overview", "village", "play"}));
+  app.add_option("--view", viewName, "overview or village")->check(CLI::IsMember({"overview", "village"}));
   app.add_option("--built", built, "parts in colour (-1: all)");
   app.add_option("--file", file, "the picture of --scene");
   app.add_option("--width", width, "its width")->check(CLI::Range(64, 4096));
@@ -200,7 +189,7 @@ int main(int argc, char** argv) {
   const eng::CameraParams overview = LookAt({-52.0f, 72.0f, 40.0f}, {0.0f, 0.0f, -34.0f}, false, 34.0f);
   const eng::CameraParams village = LookAt({-26.0f, 34.0f, -16.0f}, {0.0f, 0.0f, -57.0f}, false, 38.0f);
   if (scene > 0) {
-    const eng::CameraParams camera = viewName == "play" ? PlayCamera(39.9f, 23.0f) : viewName == "village" ? village : overview;
+    const eng::CameraParams camera = viewName == "village" ? village : overview;
     Sheet one{1, width, height, 0, {preview.Draw(scene, built, camera, {width, height}, true)}};
     if (file.empty() || !one.Save(file)) {
       std::fprintf(stderr, "island-preview: give a --file to write\n");
@@ -211,7 +200,7 @@ int main(int argc, char** argv) {
 
   Sheet all{game::Islands::kCount, thumb.x, thumb.y, 8, {}};
   for (int grey : {0, 1})
-    for (int n = 1; n <= game::Islands::kCount; ++n) all.cells.push_back(preview.Draw(n, grey ? 0 : -1, overview, thumb, true));
+    for (int n = 1; n <= game::Islands::kCount; ++n) all.cells.push_back(preview.Draw(n, grey ? 0 : -1, village, thumb, true));
   const bool savedAll = all.Save(out / "islands.png");
 
   const game::IslandLayout& layout = game::Islands::Layout(stagesScene);
@@ -224,14 +213,10 @@ int main(int argc, char** argv) {
   }
   const bool savedStages = stages.Save(out / "island-stages.png");
 
-  Sheet play{game::Islands::kCount, 270, 585, 8, {}};
-  for (int n = 1; n <= game::Islands::kCount; ++n) play.cells.push_back(preview.Draw(n, -1, PlayCamera(39.9f, 23.0f), {270, 585}, true));
-  const bool savedPlay = play.Save(out / "islands-play.png");
-
-  if (!savedAll || !savedStages || !savedPlay) {
+  if (!savedAll || !savedStages) {
     std::fprintf(stderr, "island-preview: cannot write into %s\n", out.c_str());
     return 1;
   }
-  std::printf("wrote %s/islands.png, island-stages.png, islands-play.png\n", out.c_str());
+  std::printf("wrote %s/islands.png and island-stages.png\n", out.c_str());
   return 0;
 }

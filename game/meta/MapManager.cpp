@@ -114,6 +114,17 @@ void MapManager::JumpTo(int scene) {
   glm::vec3 at = row->transform().localPosition();
   at.x = kMapSpacing - kMapSpacing * static_cast<float>(scene);
   row->transform().SetLocalPosition(at);
+  ShowIslands(scene, scene);
+}
+
+void MapManager::ShowIslands(int first, int last) {
+  eng::GameObject* row = maps_Parent.Get();
+  if (!row) return;
+  int n = 1;
+  for (eng::Transform* island : row->transform().children()) {
+    island->gameObject().SetActive(n >= first && n <= last);
+    ++n;
+  }
 }
 
 void MapManager::DealIfShake() {

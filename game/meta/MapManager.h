@@ -64,6 +64,9 @@ class MapManager : public eng::Component {
   void DealTargetSelectShow(int index);
   // The row jumps to scene 1's place (an online match always plays there).
   void SetOne();
+  // Only the islands of scenes `first` ... `last` are active (drawn): a jump of the row shows its scene's
+  // island alone, the others being out of every camera's sight; browsing shows the two it slides between.
+  void ShowIslands(int first, int last);
   // The attention marker: shown while a trial card is owned or a locked scene's condition is met.
   void DealIfShake();
 

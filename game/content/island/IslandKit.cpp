@@ -55,6 +55,7 @@ IslandPiece& IslandKit::Add(IslandShape shape, glm::vec3 centre, glm::vec3 size,
   piece.size = size;
   piece.rotation = rotation;
   piece.paint = paint;
+  piece.segments = shape == IslandShape::Blob ? 7 : 12;  // a ball of 7 bands reads round at island sizes
   if (part_ < 0) {
     layout_.ground.push_back(piece);
     return layout_.ground.back();

@@ -34,7 +34,7 @@ struct IslandPiece {
   glm::vec3 size{1.0f};      // the extent of its bounding box: width (X), height (Y), depth (Z)
   glm::vec3 rotation{0.0f};  // Euler degrees, applied about Z, then X, then Y (the engine's order)
   int paint = 0;             // palette slot
-  int segments = 12;
+  int segments = 12;         // around a cylinder or cone; a blob's bands from pole to pole
   float detail = 0.0f;
   std::uint32_t seed = 0;
 };

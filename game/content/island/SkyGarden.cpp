@@ -20,6 +20,7 @@ void Cloud(IslandKit& k, glm::vec2 at, glm::vec2 out, float size) {
                               glm::vec3(size * k.Random(1.0f, 1.5f), size * 0.9f, size * k.Random(1.0f, 1.3f)), i % 2 ? White : Foam);
     puff.detail = 0.15f;
     puff.seed = k.Seed();
+    puff.segments = 5;
   }
 }
 
@@ -76,7 +77,7 @@ IslandLayout SkyGarden() {
   IslandKit k(7, "sky garden");
   k.StandardLand(Grass, Sand, 1.0f, 1.0f);
   // The cloud bank the garden rests on, all along its coast.
-  for (const IslandKit::CoastPoint& c : k.Coast(3.0f)) Cloud(k, c.at, c.out, 1.5f);
+  for (const IslandKit::CoastPoint& c : k.Coast(3.6f)) Cloud(k, c.at, c.out, 1.6f);
   k.Patch({0, -60}, {3, 18}, Path, 0.003f, false);
   k.Patch({0, 3}, {13, 5}, Path, 0.003f);
 
