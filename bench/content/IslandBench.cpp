@@ -124,15 +124,23 @@ struct DrawnGame {
   }
 };
 
-// Manual time: the scene load and the first drawn frame. The first run with islands makes their meshes
-// (once per process); later runs find them made.
-void BM_FirstFrame(benchmark::State& state) {
+// The shared offscreen context at 540 × 1170, or null with the benchmark skipped.
+Gpu* Ready(benchmark::State& state) {
   Gpu& gpu = Gpu::Shared();
   if (!gpu.renderer) {
     state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
-    return;
+    return nullptr;
   }
   gpu.context->SetOffscreenSize(540, 1170);
+  return &gpu;
+}
+
+// Manual time: the scene load and the first drawn frame. The first run with islands makes their meshes
+// (once per process); later runs find them made.
+void BM_FirstFrame(benchmark::State& state) {
+  Gpu* ready = Ready(state);
+  if (!ready) return;
+  Gpu& gpu = *ready;
   double first = -1.0, load = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -153,12 +161,9 @@ void BM_FirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Arg(0)->ArgName("islands")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PlayFrame(benchmark::State& state) {
-  Gpu& gpu = Gpu::Shared();
-  if (!gpu.renderer) {
-    state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
-    return;
-  }
-  gpu.context->SetOffscreenSize(540, 1170);
+  Gpu* ready = Ready(state);
+  if (!ready) return;
+  Gpu& gpu = *ready;
   DrawnGame game(gpu, state.range(0) != 0);
   game::GameScene::StartEndless(*game.gm);
   game.world->StepSeconds(1.0f);
