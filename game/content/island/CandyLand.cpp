@@ -110,77 +110,77 @@ IslandLayout CandyLand() {
   canes.spacing = 1.0f;
   k.FenceParts(4, canes);
 
-  k.BeginPart("GumdropHouse", {-6, 0, -53});
-  IslandKit::House gumdrop;
-  gumdrop.wall = Wall;
-  gumdrop.roof = Accent2;
-  gumdrop.roofKind = IslandKit::RoofKind::Dome;
-  gumdrop.roofHeight = 1.4f;
-  gumdrop.width = 3.0f;
-  k.MakeHouse({-6, 0, -53}, gumdrop);
-  k.EndPart();
-  k.BeginPart("Lollipop", {-1.8f, 0, -51.8f});
-  Lollipop(k, {-1.8f, 0, -51.8f}, 3.2f, Accent1);
-  k.EndPart();
-  k.BeginPart("CupcakeHouse", {5.5f, 0, -53.2f});
-  Cupcake(k, {5.5f, 0, -53.2f}, 1.0f, Roof);
-  k.EndPart();
-  k.BeginPart("LollipopBlue", {1.8f, 0, -52});
-  Lollipop(k, {1.8f, 0, -52}, 2.6f, Accent2);
-  k.EndPart();
-  k.BeginPart("CaneArch", {-11.2f, 0, -55});
-  Cane(k, {-12.4f, 0, -55}, 3.0f);
-  Cane(k, {-10.4f, 0, -55}, 2.6f);
-  k.EndPart();
-  k.BeginPart("IceCreamTower", {11, 0, -56});
-  k.Shade({11, 0, -56}, 1.4f);
-  k.Stand(S::Cone, {11, 0, -56}, {2.2f, 3.6f, 2.2f}, WallAlt, {180, 0, 0}).segments = 14;
-  k.Stand(S::Blob, {11, 3.1f, -56}, {2.4f, 1.8f, 2.4f}, Flower1).segments = 9;
-  k.Stand(S::Blob, {11, 4.4f, -56}, {2.0f, 1.5f, 2.0f}, Sand).segments = 9;
-  k.Stand(S::Blob, {11, 5.5f, -56}, {1.6f, 1.2f, 1.6f}, Accent5).segments = 8;
-  k.Stand(S::Blob, {11, 6.5f, -56}, glm::vec3(0.55f), Accent1).segments = 6;
-  k.EndPart();
-  k.BeginPart("Mushroom", {-6.5f, 0, -61.5f});
-  Mushroom(k, {-6.5f, 0, -61.5f});
-  k.EndPart();
-  k.BeginPart("JellyHouse", {6, 0, -61.5f});
-  IslandKit::House jelly;
-  jelly.wall = Accent4;
-  jelly.roof = White;
-  jelly.roofKind = IslandKit::RoofKind::Flat;
-  jelly.width = 2.8f;
-  k.MakeHouse({6, 0, -61.5f}, jelly);
-  k.Stand(S::Blob, {6, 2.4f, -61.5f}, {2.8f, 0.8f, 2.4f}, White).segments = 8;
-  k.EndPart();
-  k.BeginPart("Bridge", {0, 0, -58.5f});
-  k.Add(S::Rounded, {0, 0.25f, -58.5f}, {3.0f, 0.4f, 3.6f}, Path).detail = 0.15f;
-  for (float x : {-1.4f, 1.4f}) k.Add(S::Rounded, {x, 0.7f, -58.5f}, {0.3f, 0.5f, 3.6f}, RoofAlt).detail = 0.3f;
-  k.EndPart();
-  k.BeginPart("CakeCastle", {0, 0, -65.5f});
-  Cake(k, {0, 0, -65.5f});
-  k.EndPart();
-  k.BeginPart("ChocolateHouse", {-12, 0, -63});
-  IslandKit::House choc;
-  choc.wall = RoofAlt;
-  choc.roof = Roof;
-  choc.width = 3.2f;
-  k.MakeHouse({-12, 0, -63}, choc);
-  k.EndPart();
-  k.BeginPart("Gingerbread", {8.5f, 0, -66.5f});
-  IslandKit::House ginger;
-  ginger.wall = WallAlt;
-  ginger.roof = White;
-  ginger.width = 3.4f;
-  ginger.chimney = true;
-  k.MakeHouse({8.5f, 0, -66.5f}, ginger);
-  k.EndPart();
-  k.BeginPart("CandyTower", {13.5f, 0, -62.5f});
-  k.Tower({13.5f, 0, -62.5f}, 1.0f, 5.0f, Wall, Accent4, 2.4f);
-  for (float y : {1.0f, 2.4f, 3.8f}) k.Stand(S::Cylinder, {13.5f, y, -62.5f}, {2.1f, 0.35f, 2.1f}, Accent1).segments = 18;
-  k.EndPart();
-  k.BeginPart("CupcakeSmall", {-6.5f, 0, -67});
-  Cupcake(k, {-6.5f, 0, -67}, 0.8f, Accent2);
-  k.EndPart();
+  k.Part("GumdropHouse", {-6, 0, -53}, [&] {
+    IslandKit::House gumdrop;
+    gumdrop.wall = Wall;
+    gumdrop.roof = Accent2;
+    gumdrop.roofKind = IslandKit::RoofKind::Dome;
+    gumdrop.roofHeight = 1.4f;
+    gumdrop.width = 3.0f;
+    k.MakeHouse({-6, 0, -53}, gumdrop);
+  });
+  k.Part("Lollipop", {-1.8f, 0, -51.8f}, [&] {
+    Lollipop(k, {-1.8f, 0, -51.8f}, 3.2f, Accent1);
+  });
+  k.Part("CupcakeHouse", {5.5f, 0, -53.2f}, [&] {
+    Cupcake(k, {5.5f, 0, -53.2f}, 1.0f, Roof);
+  });
+  k.Part("LollipopBlue", {1.8f, 0, -52}, [&] {
+    Lollipop(k, {1.8f, 0, -52}, 2.6f, Accent2);
+  });
+  k.Part("CaneArch", {-11.2f, 0, -55}, [&] {
+    Cane(k, {-12.4f, 0, -55}, 3.0f);
+    Cane(k, {-10.4f, 0, -55}, 2.6f);
+  });
+  k.Part("IceCreamTower", {11, 0, -56}, [&] {
+    k.Shade({11, 0, -56}, 1.4f);
+    k.Stand(S::Cone, {11, 0, -56}, {2.2f, 3.6f, 2.2f}, WallAlt, {180, 0, 0}).segments = 14;
+    k.Stand(S::Blob, {11, 3.1f, -56}, {2.4f, 1.8f, 2.4f}, Flower1).segments = 9;
+    k.Stand(S::Blob, {11, 4.4f, -56}, {2.0f, 1.5f, 2.0f}, Sand).segments = 9;
+    k.Stand(S::Blob, {11, 5.5f, -56}, {1.6f, 1.2f, 1.6f}, Accent5).segments = 8;
+    k.Stand(S::Blob, {11, 6.5f, -56}, glm::vec3(0.55f), Accent1).segments = 6;
+  });
+  k.Part("Mushroom", {-6.5f, 0, -61.5f}, [&] {
+    Mushroom(k, {-6.5f, 0, -61.5f});
+  });
+  k.Part("JellyHouse", {6, 0, -61.5f}, [&] {
+    IslandKit::House jelly;
+    jelly.wall = Accent4;
+    jelly.roof = White;
+    jelly.roofKind = IslandKit::RoofKind::Flat;
+    jelly.width = 2.8f;
+    k.MakeHouse({6, 0, -61.5f}, jelly);
+    k.Stand(S::Blob, {6, 2.4f, -61.5f}, {2.8f, 0.8f, 2.4f}, White).segments = 8;
+  });
+  k.Part("Bridge", {0, 0, -58.5f}, [&] {
+    k.Add(S::Rounded, {0, 0.25f, -58.5f}, {3.0f, 0.4f, 3.6f}, Path).detail = 0.15f;
+    for (float x : {-1.4f, 1.4f}) k.Add(S::Rounded, {x, 0.7f, -58.5f}, {0.3f, 0.5f, 3.6f}, RoofAlt).detail = 0.3f;
+  });
+  k.Part("CakeCastle", {0, 0, -65.5f}, [&] {
+    Cake(k, {0, 0, -65.5f});
+  });
+  k.Part("ChocolateHouse", {-12, 0, -63}, [&] {
+    IslandKit::House choc;
+    choc.wall = RoofAlt;
+    choc.roof = Roof;
+    choc.width = 3.2f;
+    k.MakeHouse({-12, 0, -63}, choc);
+  });
+  k.Part("Gingerbread", {8.5f, 0, -66.5f}, [&] {
+    IslandKit::House ginger;
+    ginger.wall = WallAlt;
+    ginger.roof = White;
+    ginger.width = 3.4f;
+    ginger.chimney = true;
+    k.MakeHouse({8.5f, 0, -66.5f}, ginger);
+  });
+  k.Part("CandyTower", {13.5f, 0, -62.5f}, [&] {
+    k.Tower({13.5f, 0, -62.5f}, 1.0f, 5.0f, Wall, Accent4, 2.4f);
+    for (float y : {1.0f, 2.4f, 3.8f}) k.Stand(S::Cylinder, {13.5f, y, -62.5f}, {2.1f, 0.35f, 2.1f}, Accent1).segments = 18;
+  });
+  k.Part("CupcakeSmall", {-6.5f, 0, -67}, [&] {
+    Cupcake(k, {-6.5f, 0, -67}, 0.8f, Accent2);
+  });
 
   // Lollipop trees and gumdrops along the lane.
   for (int i = 0; i < 6; ++i) {

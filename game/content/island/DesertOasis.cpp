@@ -79,67 +79,63 @@ IslandLayout DesertOasis() {
   adobe.roofKind = IslandKit::RoofKind::Flat;
   adobe.roof = WallAlt;
   adobe.wall = Wall;
-  k.BeginPart("AdobeLeft", {-6.2f, 0, -53});
-  k.MakeHouse({-6.2f, 0, -53}, adobe);
-  k.EndPart();
+  k.HousePart("AdobeLeft", {-6.2f, 0, -53}, adobe);
   adobe.roofKind = IslandKit::RoofKind::Dome;
   adobe.roof = Roof;
   adobe.roofHeight = 1.2f;
   adobe.width = 3.2f;
-  k.BeginPart("DomeHouse", {5, 0, -53.2f});
-  k.MakeHouse({5, 0, -53.2f}, adobe);
-  k.EndPart();
-  k.BeginPart("PalmGate", {0, 0, -52});
-  k.Palm({-1.6f, 0, -52}, 4.6f, 0.5f);
-  k.Palm({1.6f, 0, -52}, 4.2f, -0.4f);
-  k.EndPart();
-  k.BeginPart("TentOrange", {10.8f, 0, -56});
-  Tent(k, {10.8f, 0, -56}, Accent2);
-  k.EndPart();
-  k.BeginPart("Stall", {-11.5f, 0, -56});
-  k.Shade({-11.5f, 0, -56}, 1.8f);
-  k.Stand(S::Box, {-11.5f, 0, -55.6f}, {2.8f, 0.9f, 1.2f}, Trim);
-  for (float x : {-12.8f, -10.2f}) k.Stand(S::Cylinder, {x, 0, -56.6f}, {0.14f, 2.2f, 0.14f}, Trunk).segments = 5;
-  for (int i = 0; i < 5; ++i)
-    k.Add(S::Box, {-12.6f + 0.55f * static_cast<float>(i), 2.2f, -56.1f}, {0.55f, 0.08f, 1.7f}, i % 2 ? White : Accent3, {-14, 0, 0});
-  for (int i = 0; i < 4; ++i)
-    k.Stand(S::Blob, {-12.5f + 0.65f * static_cast<float>(i), 0.9f, -55.4f}, glm::vec3(0.45f), i % 2 ? Flower2 : Flower1).segments = 5;
-  k.EndPart();
-  k.BeginPart("PalmPool", {-5.6f, 0, -59});
-  k.Palm({-5.6f, 0, -59}, 5.0f, 0.8f);
-  k.EndPart();
-  k.BeginPart("Well", {4.4f, 0, -59.5f});
-  k.Stand(S::Cylinder, {4.4f, 0, -59.5f}, {1.5f, 0.8f, 1.5f}, WallAlt).segments = 12;
-  for (float x : {3.85f, 4.95f}) k.Stand(S::Box, {x, 0.8f, -59.5f}, {0.14f, 1.1f, 0.14f}, Trunk);
-  k.Stand(S::Cone, {4.4f, 1.9f, -59.5f}, {1.8f, 0.7f, 1.8f}, Accent2).segments = 6;
-  k.EndPart();
-  k.BeginPart("TentPurple", {8.6f, 0, -61});
-  Tent(k, {8.6f, 0, -61}, Accent3);
-  k.EndPart();
-  k.BeginPart("Minaret", {12.8f, 0, -64.5f});
-  k.Tower({12.8f, 0, -64.5f}, 0.8f, 7.0f, Wall, RoofAlt, 1.8f);
-  k.Stand(S::Cylinder, {12.8f, 5.0f, -64.5f}, {2.0f, 0.3f, 2.0f}, Trim).segments = 14;
-  k.EndPart();
-  k.BeginPart("Pyramid", {-12.5f, 0, -64});
-  k.Shade({-12.5f, 0, -64}, 3.2f);
-  k.Stand(S::Cone, {-12.5f, 0, -64}, {7.0f, 4.6f, 7.0f}, Sand).segments = 4;
-  k.Stand(S::Cone, {-12.5f, 3.7f, -64}, {1.6f, 0.9f, 1.6f}, Accent4).segments = 4;
-  k.EndPart();
-  k.BeginPart("Camel", {1.8f, 0, -64.5f});
-  Camel(k, {1.8f, 0, -64.5f});
-  k.EndPart();
-  k.BeginPart("AdobeHill", {-5.5f, 0, -66});
-  adobe = {};
-  adobe.roofKind = IslandKit::RoofKind::Flat;
-  adobe.roof = Wall;
-  adobe.wall = WallAlt;
-  adobe.width = 3.6f;
-  adobe.height = 3.0f;
-  k.MakeHouse({-5.5f, 0, -66}, adobe);
-  k.EndPart();
-  k.BeginPart("Palace", {5.5f, 0, -68});
-  Palace(k, {5.5f, 0, -68});
-  k.EndPart();
+  k.HousePart("DomeHouse", {5, 0, -53.2f}, adobe);
+  k.Part("PalmGate", {0, 0, -52}, [&] {
+    k.Palm({-1.6f, 0, -52}, 4.6f, 0.5f);
+    k.Palm({1.6f, 0, -52}, 4.2f, -0.4f);
+  });
+  k.Part("TentOrange", {10.8f, 0, -56}, [&] {
+    Tent(k, {10.8f, 0, -56}, Accent2);
+  });
+  k.Part("Stall", {-11.5f, 0, -56}, [&] {
+    k.Shade({-11.5f, 0, -56}, 1.8f);
+    k.Stand(S::Box, {-11.5f, 0, -55.6f}, {2.8f, 0.9f, 1.2f}, Trim);
+    for (float x : {-12.8f, -10.2f}) k.Stand(S::Cylinder, {x, 0, -56.6f}, {0.14f, 2.2f, 0.14f}, Trunk).segments = 5;
+    for (int i = 0; i < 5; ++i)
+      k.Add(S::Box, {-12.6f + 0.55f * static_cast<float>(i), 2.2f, -56.1f}, {0.55f, 0.08f, 1.7f}, i % 2 ? White : Accent3, {-14, 0, 0});
+    for (int i = 0; i < 4; ++i)
+      k.Stand(S::Blob, {-12.5f + 0.65f * static_cast<float>(i), 0.9f, -55.4f}, glm::vec3(0.45f), i % 2 ? Flower2 : Flower1).segments = 5;
+  });
+  k.Part("PalmPool", {-5.6f, 0, -59}, [&] {
+    k.Palm({-5.6f, 0, -59}, 5.0f, 0.8f);
+  });
+  k.Part("Well", {4.4f, 0, -59.5f}, [&] {
+    k.Stand(S::Cylinder, {4.4f, 0, -59.5f}, {1.5f, 0.8f, 1.5f}, WallAlt).segments = 12;
+    for (float x : {3.85f, 4.95f}) k.Stand(S::Box, {x, 0.8f, -59.5f}, {0.14f, 1.1f, 0.14f}, Trunk);
+    k.Stand(S::Cone, {4.4f, 1.9f, -59.5f}, {1.8f, 0.7f, 1.8f}, Accent2).segments = 6;
+  });
+  k.Part("TentPurple", {8.6f, 0, -61}, [&] {
+    Tent(k, {8.6f, 0, -61}, Accent3);
+  });
+  k.Part("Minaret", {12.8f, 0, -64.5f}, [&] {
+    k.Tower({12.8f, 0, -64.5f}, 0.8f, 7.0f, Wall, RoofAlt, 1.8f);
+    k.Stand(S::Cylinder, {12.8f, 5.0f, -64.5f}, {2.0f, 0.3f, 2.0f}, Trim).segments = 14;
+  });
+  k.Part("Pyramid", {-12.5f, 0, -64}, [&] {
+    k.Shade({-12.5f, 0, -64}, 3.2f);
+    k.Stand(S::Cone, {-12.5f, 0, -64}, {7.0f, 4.6f, 7.0f}, Sand).segments = 4;
+    k.Stand(S::Cone, {-12.5f, 3.7f, -64}, {1.6f, 0.9f, 1.6f}, Accent4).segments = 4;
+  });
+  k.Part("Camel", {1.8f, 0, -64.5f}, [&] {
+    Camel(k, {1.8f, 0, -64.5f});
+  });
+  k.Part("AdobeHill", {-5.5f, 0, -66}, [&] {
+    adobe = {};
+    adobe.roofKind = IslandKit::RoofKind::Flat;
+    adobe.roof = Wall;
+    adobe.wall = WallAlt;
+    adobe.width = 3.6f;
+    adobe.height = 3.0f;
+    k.MakeHouse({-5.5f, 0, -66}, adobe);
+  });
+  k.Part("Palace", {5.5f, 0, -68}, [&] {
+    Palace(k, {5.5f, 0, -68});
+  });
 
   // Palms and cacti along the lane.
   for (int i = 0; i < 6; ++i) {

@@ -67,83 +67,75 @@ IslandLayout Harbour() {
   IslandKit::House h;
   h.wall = White;
   h.roof = Roof;
-  k.BeginPart("HouseBlue", {-6, 0, -53});
-  k.MakeHouse({-6, 0, -53}, h);
-  k.EndPart();
+  k.HousePart("HouseBlue", {-6, 0, -53}, h);
   h.wall = WallAlt;
   h.roof = RoofAlt;
   h.width = 2.6f;
   h.height = 2.8f;
-  k.BeginPart("HouseTall", {-2.6f, 0, -53.4f});
-  k.MakeHouse({-2.6f, 0, -53.4f}, h);
-  k.EndPart();
-  k.BeginPart("Warehouse", {5.6f, 0, -53.4f});
-  IslandKit::House store;
-  store.width = 5.0f;
-  store.depth = 3.0f;
-  store.height = 2.6f;
-  store.wall = Accent3;
-  store.roof = RoofAlt;
-  store.windows = 4;
-  k.MakeHouse({5.6f, 0, -53.4f}, store);
-  k.EndPart();
-  k.BeginPart("Crates", {1.4f, 0, -52.4f});
-  Crate(k, {1.0f, 0, -52.2f}, 0.8f, 10);
-  Crate(k, {1.9f, 0, -52.6f}, 0.7f, -15);
-  Crate(k, {1.3f, 0.8f, -52.3f}, 0.6f, 25);
-  k.EndPart();
-  k.BeginPart("Crane", {-12.5f, 0, -56});
-  k.Shade({-12.5f, 0, -56}, 1.2f);
-  k.Stand(S::Box, {-12.5f, 0, -56}, {0.7f, 6.0f, 0.7f}, Accent4);
-  k.Add(S::Box, {-10.8f, 5.6f, -56}, {4.2f, 0.5f, 0.5f}, Accent4);
-  k.Add(S::Box, {-9.1f, 4.4f, -56}, {0.06f, 2.2f, 0.06f}, Accent5);
-  k.Add(S::Box, {-9.1f, 3.2f, -56}, {0.9f, 0.6f, 0.9f}, Accent1);
-  k.EndPart();
+  k.HousePart("HouseTall", {-2.6f, 0, -53.4f}, h);
+  k.Part("Warehouse", {5.6f, 0, -53.4f}, [&] {
+    IslandKit::House store;
+    store.width = 5.0f;
+    store.depth = 3.0f;
+    store.height = 2.6f;
+    store.wall = Accent3;
+    store.roof = RoofAlt;
+    store.windows = 4;
+    k.MakeHouse({5.6f, 0, -53.4f}, store);
+  });
+  k.Part("Crates", {1.4f, 0, -52.4f}, [&] {
+    Crate(k, {1.0f, 0, -52.2f}, 0.8f, 10);
+    Crate(k, {1.9f, 0, -52.6f}, 0.7f, -15);
+    Crate(k, {1.3f, 0.8f, -52.3f}, 0.6f, 25);
+  });
+  k.Part("Crane", {-12.5f, 0, -56}, [&] {
+    k.Shade({-12.5f, 0, -56}, 1.2f);
+    k.Stand(S::Box, {-12.5f, 0, -56}, {0.7f, 6.0f, 0.7f}, Accent4);
+    k.Add(S::Box, {-10.8f, 5.6f, -56}, {4.2f, 0.5f, 0.5f}, Accent4);
+    k.Add(S::Box, {-9.1f, 4.4f, -56}, {0.06f, 2.2f, 0.06f}, Accent5);
+    k.Add(S::Box, {-9.1f, 3.2f, -56}, {0.9f, 0.6f, 0.9f}, Accent1);
+  });
   h = {};
   h.wall = Wall;
   h.roof = RoofAlt;
   h.chimney = true;
-  k.BeginPart("HouseQuay", {-11, 0, -60});
-  k.MakeHouse({-11, 0, -60}, h);
-  k.EndPart();
-  k.BeginPart("FishShop", {10.4f, 0, -57.5f});
-  IslandKit::House shop;
-  shop.width = 3.4f;
-  shop.depth = 2.4f;
-  shop.height = 2.0f;
-  shop.wall = White;
-  shop.roof = Accent1;
-  shop.roofKind = IslandKit::RoofKind::Flat;
-  k.MakeHouse({10.4f, 0, -57.5f}, shop);
-  for (int i = 0; i < 5; ++i)
-    k.Add(S::Box, {9.0f + 0.7f * static_cast<float>(i), 1.95f, -55.9f}, {0.7f, 0.08f, 0.9f}, i % 2 ? White : Accent1, {-18, 0, 0});
-  k.EndPart();
-  k.BeginPart("Pier", {-2.5f, 0, -58});
-  for (int i = 0; i < 4; ++i)
-    for (float x : {-3.4f, -1.6f}) k.Stand(S::Cylinder, {x, -0.6f, -58.0f - 1.6f * static_cast<float>(i)}, {0.3f, 1.4f, 0.3f}, Trunk).segments = 6;
-  k.Add(S::Box, {-2.5f, 0.6f, -60.4f}, {2.4f, 0.16f, 6.2f}, Accent3);
-  k.EndPart();
-  k.BeginPart("BoatRed", {2.2f, 0, -60.5f});
-  Boat(k, {2.2f, 0, -60.5f}, 8, Accent1);
-  k.EndPart();
-  k.BeginPart("BoatBlue", {-1, 0, -66});
-  Boat(k, {-1, 0, -66}, -80, Roof);
-  k.EndPart();
-  k.BeginPart("Lighthouse", {12, 0, -63});
-  Lighthouse(k, {12, 0, -63});
-  k.EndPart();
+  k.HousePart("HouseQuay", {-11, 0, -60}, h);
+  k.Part("FishShop", {10.4f, 0, -57.5f}, [&] {
+    IslandKit::House shop;
+    shop.width = 3.4f;
+    shop.depth = 2.4f;
+    shop.height = 2.0f;
+    shop.wall = White;
+    shop.roof = Accent1;
+    shop.roofKind = IslandKit::RoofKind::Flat;
+    k.MakeHouse({10.4f, 0, -57.5f}, shop);
+    for (int i = 0; i < 5; ++i)
+      k.Add(S::Box, {9.0f + 0.7f * static_cast<float>(i), 1.95f, -55.9f}, {0.7f, 0.08f, 0.9f}, i % 2 ? White : Accent1, {-18, 0, 0});
+  });
+  k.Part("Pier", {-2.5f, 0, -58}, [&] {
+    for (int i = 0; i < 4; ++i)
+      for (float x : {-3.4f, -1.6f}) k.Stand(S::Cylinder, {x, -0.6f, -58.0f - 1.6f * static_cast<float>(i)}, {0.3f, 1.4f, 0.3f}, Trunk).segments = 6;
+    k.Add(S::Box, {-2.5f, 0.6f, -60.4f}, {2.4f, 0.16f, 6.2f}, Accent3);
+  });
+  k.Part("BoatRed", {2.2f, 0, -60.5f}, [&] {
+    Boat(k, {2.2f, 0, -60.5f}, 8, Accent1);
+  });
+  k.Part("BoatBlue", {-1, 0, -66}, [&] {
+    Boat(k, {-1, 0, -66}, -80, Roof);
+  });
+  k.Part("Lighthouse", {12, 0, -63}, [&] {
+    Lighthouse(k, {12, 0, -63});
+  });
   h = {};
   h.wall = WallAlt;
   h.roof = Roof;
   h.width = 3.6f;
   h.height = 2.6f;
-  k.BeginPart("HouseHill", {-11.5f, 0, -65.5f});
-  k.MakeHouse({-11.5f, 0, -65.5f}, h);
-  k.EndPart();
-  k.BeginPart("ClockTower", {6.8f, 0, -66.5f});
-  k.Tower({6.8f, 0, -66.5f}, 1.1f, 5.5f, White, Roof, 2.2f);
-  k.Stand(S::Cylinder, {6.8f, 3.9f, -65.4f}, {0.9f, 0.9f, 0.12f}, Accent4, {90, 0, 0}).segments = 14;
-  k.EndPart();
+  k.HousePart("HouseHill", {-11.5f, 0, -65.5f}, h);
+  k.Part("ClockTower", {6.8f, 0, -66.5f}, [&] {
+    k.Tower({6.8f, 0, -66.5f}, 1.1f, 5.5f, White, Roof, 2.2f);
+    k.Stand(S::Cylinder, {6.8f, 3.9f, -65.4f}, {0.9f, 0.9f, 0.12f}, Accent4, {90, 0, 0}).segments = 14;
+  });
 
   // Decoration: lamps on the quay, trees and crates along the lane.
   for (float x : {-8.5f, 8.5f}) k.Lamp({x, 0, -50.5f}, 2.4f, Accent4);

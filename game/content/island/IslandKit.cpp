@@ -38,15 +38,15 @@ int IslandKit::RandomInt(int from, int to) {
   return from + std::min(span - 1, static_cast<int>(Random(0.0f, static_cast<float>(span))));
 }
 
-void IslandKit::BeginPart(std::string name, glm::vec3 origin) {
+void IslandKit::Part(std::string name, glm::vec3 origin, const std::function<void()>& build) {
   IslandPart part;
   part.name = std::move(name);
   part.position = OnGround(origin);
   layout_.parts.push_back(std::move(part));
   part_ = static_cast<int>(layout_.parts.size()) - 1;
+  build();
+  part_ = -1;
 }
-
-void IslandKit::EndPart() { part_ = -1; }
 
 IslandPiece& IslandKit::Add(IslandShape shape, glm::vec3 centre, glm::vec3 size, int paint, glm::vec3 rotation) {
   IslandPiece piece;
@@ -314,9 +314,8 @@ void IslandKit::FenceParts(int count, const FenceStyle& style, float z, float fr
   const float step = (to - from) / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     const float a = from + step * static_cast<float>(i), b = a + step;
-    BeginPart("Fence" + std::to_string(i + 1), {(a + b) * 0.5f, 0.0f, z});
-    Fence({a + 0.15f, 0.0f, z}, {b - 0.15f, 0.0f, z}, style);
-    EndPart();
+    Part("Fence" + std::to_string(i + 1), {(a + b) * 0.5f, 0.0f, z},
+         [&] { Fence({a + 0.15f, 0.0f, z}, {b - 0.15f, 0.0f, z}, style); });
   }
 }
 

@@ -11,7 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/content/island/IslandLayout.h"
@@ -36,8 +38,9 @@ class IslandKit {
   std::uint32_t Seed() { return static_cast<std::uint32_t>(RandomInt(0, 1 << 30)); }
 
   // ---- where pieces go ----
-  void BeginPart(std::string name, glm::vec3 origin);
-  void EndPart();
+  // The next building part: what `build` adds goes into part `name`, which pops from `origin` (on the
+  // ground under it).
+  void Part(std::string name, glm::vec3 origin, const std::function<void()>& build);
   IslandPiece& Add(IslandShape shape, glm::vec3 centre, glm::vec3 size, int paint, glm::vec3 rotation = {});
   // The same, resting on the ground: `base` is the middle of the piece's bottom.
   IslandPiece& Stand(IslandShape shape, glm::vec3 base, glm::vec3 size, int paint, glm::vec3 rotation = {});
@@ -82,6 +85,10 @@ class IslandKit {
     int windows = 2;  // on the front (+Z) face, beside the door
   };
   void MakeHouse(glm::vec3 base, const House& house);
+  // A building part that is one house.
+  void HousePart(std::string name, glm::vec3 base, const House& house) {
+    Part(std::move(name), base, [&] { MakeHouse(base, house); });
+  }
   // A round tower with a pointed roof.
   void Tower(glm::vec3 base, float radius, float height, int wall, int roof, float roofHeight);
   // A fence from `a` to `b` on the ground: posts `spacing` apart with two rails.

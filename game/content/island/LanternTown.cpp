@@ -80,64 +80,64 @@ IslandLayout LanternTown() {
   railing.spacing = 1.4f;
   k.FenceParts(3, railing);
 
-  k.BeginPart("Gate", {0, 0, -51.6f});
-  for (float x : {-2.2f, 2.2f}) {
-    k.Stand(S::Cylinder, {x, 0, -51.6f}, {0.45f, 3.6f, 0.45f}, Trim).segments = 10;
-    k.Stand(S::Cylinder, {x, 0, -51.6f}, {0.8f, 0.4f, 0.8f}, Rock).segments = 10;
-  }
-  k.Stand(S::Box, {0, 3.2f, -51.6f}, {5.4f, 0.35f, 0.4f}, Trim);
-  k.Stand(S::Box, {0, 3.55f, -51.6f}, {1.4f, 0.5f, 0.12f}, Metal);
-  k.Stand(S::Roof, {0, 4.05f, -51.6f}, {6.6f, 0.8f, 1.5f}, Roof);
-  k.EndPart();
-  k.BeginPart("HallLeft", {-6.8f, 0, -53.2f});
-  Hall(k, {-6.8f, 0, -53.2f}, 3.4f, 2.6f, 2.3f, WallAlt);
-  k.EndPart();
-  k.BeginPart("HallRight", {6.8f, 0, -53.2f});
-  Hall(k, {6.8f, 0, -53.2f}, 3.4f, 2.6f, 2.3f, Wall);
-  k.EndPart();
-  k.BeginPart("LanternsLeft", {-3.4f, 0, -55.5f});
-  LanternPost(k, {-3.8f, 0, -55.5f}, 3.0f);
-  k.EndPart();
-  k.BeginPart("LanternsRight", {3.4f, 0, -55.5f});
-  LanternPost(k, {3.0f, 0, -55.5f}, 3.0f);
-  k.EndPart();
-  k.BeginPart("Bridge", {0, 0, -58.8f});
-  for (int i = 0; i < 7; ++i) {
-    const float t = -1.0f + 2.0f * static_cast<float>(i) / 6.0f;
-    k.Add(S::Box, {0, 0.55f - 0.45f * t * t, -58.8f + t * 2.2f}, {2.6f, 0.25f, 0.75f}, Trim, {-22.0f * t, 0, 0});
-  }
-  for (float x : {-1.35f, 1.35f})
-    for (int i = 0; i < 4; ++i) {
-      const float t = -0.8f + 1.6f * static_cast<float>(i) / 3.0f;
-      k.Add(S::Box, {x, 1.0f - 0.45f * t * t, -58.8f + t * 2.2f}, {0.14f, 0.8f, 0.14f}, Trim);
+  k.Part("Gate", {0, 0, -51.6f}, [&] {
+    for (float x : {-2.2f, 2.2f}) {
+      k.Stand(S::Cylinder, {x, 0, -51.6f}, {0.45f, 3.6f, 0.45f}, Trim).segments = 10;
+      k.Stand(S::Cylinder, {x, 0, -51.6f}, {0.8f, 0.4f, 0.8f}, Rock).segments = 10;
     }
-  k.EndPart();
-  k.BeginPart("TeaHouse", {-11.8f, 0, -55.5f});
-  Hall(k, {-11.8f, 0, -55.5f}, 3.0f, 2.4f, 2.1f, Wall);
-  k.EndPart();
-  k.BeginPart("BlossomLeft", {-5.5f, 0, -61.5f});
-  Blossom(k, {-5.5f, 0, -61.5f}, 4.2f);
-  k.EndPart();
-  k.BeginPart("Shop", {5.2f, 0, -62});
-  Hall(k, {5.2f, 0, -62}, 3.0f, 2.4f, 2.2f, WallAlt);
-  k.EndPart();
-  k.BeginPart("Pagoda", {12.5f, 0, -63});
-  Pagoda(k, {12.5f, 0, -63});
-  k.EndPart();
-  k.BeginPart("GreatHall", {-1.5f, 0, -66.5f});
-  Hall(k, {-1.5f, 0, -66.5f}, 6.0f, 3.6f, 3.0f, WallAlt);
-  k.EndPart();
-  k.BeginPart("DrumTower", {-12, 0, -64});
-  k.Tower({-12, 0, -64}, 1.2f, 4.4f, WallAlt, RoofAlt, 1.8f);
-  k.EndPart();
-  k.BeginPart("BigLantern", {10.8f, 0, -56});
-  for (float x : {-0.9f, 0.9f}) k.Stand(S::Box, {10.8f + x, 0, -56}, {0.2f, 3.6f, 0.2f}, Trunk);
-  k.Stand(S::Box, {10.8f, 3.6f, -56}, {2.2f, 0.2f, 0.24f}, Trunk);
-  Lantern(k, {10.8f, 2.3f, -56}, 1.4f, Accent2);
-  k.EndPart();
-  k.BeginPart("BlossomRight", {1.5f, 0, -62});
-  Blossom(k, {1.5f, 0, -62}, 3.6f);
-  k.EndPart();
+    k.Stand(S::Box, {0, 3.2f, -51.6f}, {5.4f, 0.35f, 0.4f}, Trim);
+    k.Stand(S::Box, {0, 3.55f, -51.6f}, {1.4f, 0.5f, 0.12f}, Metal);
+    k.Stand(S::Roof, {0, 4.05f, -51.6f}, {6.6f, 0.8f, 1.5f}, Roof);
+  });
+  k.Part("HallLeft", {-6.8f, 0, -53.2f}, [&] {
+    Hall(k, {-6.8f, 0, -53.2f}, 3.4f, 2.6f, 2.3f, WallAlt);
+  });
+  k.Part("HallRight", {6.8f, 0, -53.2f}, [&] {
+    Hall(k, {6.8f, 0, -53.2f}, 3.4f, 2.6f, 2.3f, Wall);
+  });
+  k.Part("LanternsLeft", {-3.4f, 0, -55.5f}, [&] {
+    LanternPost(k, {-3.8f, 0, -55.5f}, 3.0f);
+  });
+  k.Part("LanternsRight", {3.4f, 0, -55.5f}, [&] {
+    LanternPost(k, {3.0f, 0, -55.5f}, 3.0f);
+  });
+  k.Part("Bridge", {0, 0, -58.8f}, [&] {
+    for (int i = 0; i < 7; ++i) {
+      const float t = -1.0f + 2.0f * static_cast<float>(i) / 6.0f;
+      k.Add(S::Box, {0, 0.55f - 0.45f * t * t, -58.8f + t * 2.2f}, {2.6f, 0.25f, 0.75f}, Trim, {-22.0f * t, 0, 0});
+    }
+    for (float x : {-1.35f, 1.35f})
+      for (int i = 0; i < 4; ++i) {
+        const float t = -0.8f + 1.6f * static_cast<float>(i) / 3.0f;
+        k.Add(S::Box, {x, 1.0f - 0.45f * t * t, -58.8f + t * 2.2f}, {0.14f, 0.8f, 0.14f}, Trim);
+      }
+  });
+  k.Part("TeaHouse", {-11.8f, 0, -55.5f}, [&] {
+    Hall(k, {-11.8f, 0, -55.5f}, 3.0f, 2.4f, 2.1f, Wall);
+  });
+  k.Part("BlossomLeft", {-5.5f, 0, -61.5f}, [&] {
+    Blossom(k, {-5.5f, 0, -61.5f}, 4.2f);
+  });
+  k.Part("Shop", {5.2f, 0, -62}, [&] {
+    Hall(k, {5.2f, 0, -62}, 3.0f, 2.4f, 2.2f, WallAlt);
+  });
+  k.Part("Pagoda", {12.5f, 0, -63}, [&] {
+    Pagoda(k, {12.5f, 0, -63});
+  });
+  k.Part("GreatHall", {-1.5f, 0, -66.5f}, [&] {
+    Hall(k, {-1.5f, 0, -66.5f}, 6.0f, 3.6f, 3.0f, WallAlt);
+  });
+  k.Part("DrumTower", {-12, 0, -64}, [&] {
+    k.Tower({-12, 0, -64}, 1.2f, 4.4f, WallAlt, RoofAlt, 1.8f);
+  });
+  k.Part("BigLantern", {10.8f, 0, -56}, [&] {
+    for (float x : {-0.9f, 0.9f}) k.Stand(S::Box, {10.8f + x, 0, -56}, {0.2f, 3.6f, 0.2f}, Trunk);
+    k.Stand(S::Box, {10.8f, 3.6f, -56}, {2.2f, 0.2f, 0.24f}, Trunk);
+    Lantern(k, {10.8f, 2.3f, -56}, 1.4f, Accent2);
+  });
+  k.Part("BlossomRight", {1.5f, 0, -62}, [&] {
+    Blossom(k, {1.5f, 0, -62}, 3.6f);
+  });
 
   // Bamboo and blossom along the lane, lantern posts near the launcher.
   for (int i = 0; i < 6; ++i) {

@@ -91,83 +91,83 @@ IslandLayout SkyGarden() {
   balustrade.height = 0.9f;
   k.FenceParts(5, balustrade);
 
-  k.BeginPart("HedgeArch", {0, 0, -51.8f});
-  for (float x : {-1.8f, 1.8f}) Hedge(k, {x, 0, -51.8f}, {1.0f, 2.8f, 1.0f});
-  k.Stand(S::Blob, {0, 2.4f, -51.8f}, {4.6f, 1.2f, 1.1f}, LeafDark).segments = 8;
-  for (int i = 0; i < 5; ++i) k.Stand(S::Blob, {-1.6f + 0.8f * static_cast<float>(i), 3.2f, -51.4f}, glm::vec3(0.3f), Flower1).segments = 4;
-  k.EndPart();
-  k.BeginPart("Fountain", {-5.5f, 0, -53});
-  Fountain(k, {-5.5f, 0, -53});
-  k.EndPart();
-  k.BeginPart("FlowerBed", {5.5f, 0, -52.8f});
-  k.Stand(S::Rounded, {5.5f, 0, -52.8f}, {4.0f, 0.45f, 2.2f}, Rock).detail = 0.2f;
-  k.Stand(S::Box, {5.5f, 0.2f, -52.8f}, {3.6f, 0.3f, 1.8f}, Trunk);
-  k.Flowers({5.5f, 0.45f, -52.8f}, 1.2f, 14);
-  k.EndPart();
-  k.BeginPart("Topiary", {-11.5f, 0, -55.5f});
-  k.Stand(S::Cylinder, {-11.5f, 0, -55.5f}, {1.2f, 0.6f, 1.2f}, Rock).segments = 10;
-  for (int i = 0; i < 3; ++i)
-    k.Stand(S::Blob, {-11.5f, 0.6f + 1.0f * static_cast<float>(i), -55.5f}, glm::vec3(1.6f - 0.35f * static_cast<float>(i)), LeafDark).segments = 8;
-  k.EndPart();
-  k.BeginPart("Temple", {11, 0, -57});
-  Temple(k, {11, 0, -57}, 1.8f, Roof);
-  k.EndPart();
-  k.BeginPart("Gazebo", {-5, 0, -60});
-  for (int i = 0; i < 6; ++i) {
-    const float a = glm::radians(60.0f * static_cast<float>(i) + 30.0f);
-    k.Stand(S::Cylinder, {-5 + std::cos(a) * 1.5f, 0, -60 + std::sin(a) * 1.5f}, {0.22f, 2.4f, 0.22f}, White).segments = 6;
-  }
-  k.Stand(S::Cylinder, {-5, 0, -60}, {3.6f, 0.25f, 3.6f}, Rock).segments = 6;
-  k.Stand(S::Cone, {-5, 2.4f, -60}, {4.2f, 1.6f, 4.2f}, RoofAlt).segments = 6;
-  k.EndPart();
-  k.BeginPart("MarbleHouse", {4.5f, 0, -60.5f});
-  IslandKit::House marble;
-  marble.wall = White;
-  marble.roof = Roof;
-  marble.width = 3.2f;
-  k.MakeHouse({4.5f, 0, -60.5f}, marble);
-  k.EndPart();
-  k.BeginPart("Colonnade", {0, 0, -56});
-  for (float x : {-2.4f, -0.8f, 0.8f, 2.4f}) Column(k, {x, 0, -56}, 2.6f);
-  k.Stand(S::Box, {0, 2.6f, -56}, {5.6f, 0.4f, 0.9f}, White);
-  k.EndPart();
-  k.BeginPart("BalloonRed", {-13.5f, 0, -62});
-  Balloon(k, {-13.5f, 3.0f, -62}, Accent1);
-  k.EndPart();
-  k.BeginPart("Palace", {0, 0, -66});
-  IslandKit::House palace;
-  palace.wall = White;
-  palace.roof = Roof;
-  palace.roofKind = IslandKit::RoofKind::Dome;
-  palace.width = 5.6f;
-  palace.depth = 3.6f;
-  palace.height = 3.2f;
-  palace.roofHeight = 1.8f;
-  palace.windows = 4;
-  k.MakeHouse({0, 0, -66}, palace);
-  for (float x : {-3.4f, 3.4f}) {
-    k.Stand(S::Cylinder, {x, 0, -65.2f}, {1.2f, 4.6f, 1.2f}, WallAlt).segments = 12;
-    k.Stand(S::Blob, {x, 4.3f, -65.2f}, {1.3f, 1.5f, 1.3f}, RoofAlt).segments = 8;
-  }
-  k.EndPart();
-  k.BeginPart("Maze", {-8, 0, -66});
-  Hedge(k, {-8, 0, -64.2f}, {4.4f, 1.0f, 0.8f});
-  Hedge(k, {-8, 0, -67.8f}, {4.4f, 1.0f, 0.8f});
-  Hedge(k, {-9.8f, 0, -66}, {0.8f, 1.0f, 2.8f});
-  Hedge(k, {-7.2f, 0, -66.4f}, {0.8f, 1.0f, 2.2f});
-  k.EndPart();
-  k.BeginPart("Statue", {6.2f, 0, -65});
-  k.Stand(S::Box, {6.2f, 0, -65}, {1.2f, 1.2f, 1.2f}, Rock);
-  k.Stand(S::Blob, {6.2f, 1.2f, -65}, {0.8f, 1.4f, 0.7f}, White).segments = 8;
-  k.Stand(S::Blob, {6.2f, 2.5f, -65}, glm::vec3(0.55f), White).segments = 6;
-  for (float x : {-0.55f, 0.55f}) k.Add(S::Blob, {6.2f + x, 2.2f, -65.2f}, {0.9f, 0.5f, 0.2f}, Foam, {0, 0, x * 40}).segments = 6;
-  k.EndPart();
-  k.BeginPart("SkyTower", {13, 0, -65.5f});
-  k.Tower({13, 0, -65.5f}, 1.2f, 6.5f, White, RoofAlt, 2.4f);
-  k.EndPart();
-  k.BeginPart("BalloonBlue", {14.5f, 0, -52});
-  Balloon(k, {14.5f, 6.0f, -52}, Accent2);
-  k.EndPart();
+  k.Part("HedgeArch", {0, 0, -51.8f}, [&] {
+    for (float x : {-1.8f, 1.8f}) Hedge(k, {x, 0, -51.8f}, {1.0f, 2.8f, 1.0f});
+    k.Stand(S::Blob, {0, 2.4f, -51.8f}, {4.6f, 1.2f, 1.1f}, LeafDark).segments = 8;
+    for (int i = 0; i < 5; ++i) k.Stand(S::Blob, {-1.6f + 0.8f * static_cast<float>(i), 3.2f, -51.4f}, glm::vec3(0.3f), Flower1).segments = 4;
+  });
+  k.Part("Fountain", {-5.5f, 0, -53}, [&] {
+    Fountain(k, {-5.5f, 0, -53});
+  });
+  k.Part("FlowerBed", {5.5f, 0, -52.8f}, [&] {
+    k.Stand(S::Rounded, {5.5f, 0, -52.8f}, {4.0f, 0.45f, 2.2f}, Rock).detail = 0.2f;
+    k.Stand(S::Box, {5.5f, 0.2f, -52.8f}, {3.6f, 0.3f, 1.8f}, Trunk);
+    k.Flowers({5.5f, 0.45f, -52.8f}, 1.2f, 14);
+  });
+  k.Part("Topiary", {-11.5f, 0, -55.5f}, [&] {
+    k.Stand(S::Cylinder, {-11.5f, 0, -55.5f}, {1.2f, 0.6f, 1.2f}, Rock).segments = 10;
+    for (int i = 0; i < 3; ++i)
+      k.Stand(S::Blob, {-11.5f, 0.6f + 1.0f * static_cast<float>(i), -55.5f}, glm::vec3(1.6f - 0.35f * static_cast<float>(i)), LeafDark).segments = 8;
+  });
+  k.Part("Temple", {11, 0, -57}, [&] {
+    Temple(k, {11, 0, -57}, 1.8f, Roof);
+  });
+  k.Part("Gazebo", {-5, 0, -60}, [&] {
+    for (int i = 0; i < 6; ++i) {
+      const float a = glm::radians(60.0f * static_cast<float>(i) + 30.0f);
+      k.Stand(S::Cylinder, {-5 + std::cos(a) * 1.5f, 0, -60 + std::sin(a) * 1.5f}, {0.22f, 2.4f, 0.22f}, White).segments = 6;
+    }
+    k.Stand(S::Cylinder, {-5, 0, -60}, {3.6f, 0.25f, 3.6f}, Rock).segments = 6;
+    k.Stand(S::Cone, {-5, 2.4f, -60}, {4.2f, 1.6f, 4.2f}, RoofAlt).segments = 6;
+  });
+  k.Part("MarbleHouse", {4.5f, 0, -60.5f}, [&] {
+    IslandKit::House marble;
+    marble.wall = White;
+    marble.roof = Roof;
+    marble.width = 3.2f;
+    k.MakeHouse({4.5f, 0, -60.5f}, marble);
+  });
+  k.Part("Colonnade", {0, 0, -56}, [&] {
+    for (float x : {-2.4f, -0.8f, 0.8f, 2.4f}) Column(k, {x, 0, -56}, 2.6f);
+    k.Stand(S::Box, {0, 2.6f, -56}, {5.6f, 0.4f, 0.9f}, White);
+  });
+  k.Part("BalloonRed", {-13.5f, 0, -62}, [&] {
+    Balloon(k, {-13.5f, 3.0f, -62}, Accent1);
+  });
+  k.Part("Palace", {0, 0, -66}, [&] {
+    IslandKit::House palace;
+    palace.wall = White;
+    palace.roof = Roof;
+    palace.roofKind = IslandKit::RoofKind::Dome;
+    palace.width = 5.6f;
+    palace.depth = 3.6f;
+    palace.height = 3.2f;
+    palace.roofHeight = 1.8f;
+    palace.windows = 4;
+    k.MakeHouse({0, 0, -66}, palace);
+    for (float x : {-3.4f, 3.4f}) {
+      k.Stand(S::Cylinder, {x, 0, -65.2f}, {1.2f, 4.6f, 1.2f}, WallAlt).segments = 12;
+      k.Stand(S::Blob, {x, 4.3f, -65.2f}, {1.3f, 1.5f, 1.3f}, RoofAlt).segments = 8;
+    }
+  });
+  k.Part("Maze", {-8, 0, -66}, [&] {
+    Hedge(k, {-8, 0, -64.2f}, {4.4f, 1.0f, 0.8f});
+    Hedge(k, {-8, 0, -67.8f}, {4.4f, 1.0f, 0.8f});
+    Hedge(k, {-9.8f, 0, -66}, {0.8f, 1.0f, 2.8f});
+    Hedge(k, {-7.2f, 0, -66.4f}, {0.8f, 1.0f, 2.2f});
+  });
+  k.Part("Statue", {6.2f, 0, -65}, [&] {
+    k.Stand(S::Box, {6.2f, 0, -65}, {1.2f, 1.2f, 1.2f}, Rock);
+    k.Stand(S::Blob, {6.2f, 1.2f, -65}, {0.8f, 1.4f, 0.7f}, White).segments = 8;
+    k.Stand(S::Blob, {6.2f, 2.5f, -65}, glm::vec3(0.55f), White).segments = 6;
+    for (float x : {-0.55f, 0.55f}) k.Add(S::Blob, {6.2f + x, 2.2f, -65.2f}, {0.9f, 0.5f, 0.2f}, Foam, {0, 0, x * 40}).segments = 6;
+  });
+  k.Part("SkyTower", {13, 0, -65.5f}, [&] {
+    k.Tower({13, 0, -65.5f}, 1.2f, 6.5f, White, RoofAlt, 2.4f);
+  });
+  k.Part("BalloonBlue", {14.5f, 0, -52}, [&] {
+    Balloon(k, {14.5f, 6.0f, -52}, Accent2);
+  });
 
   // Hedges and round trees along the lane, flower beds near the launcher.
   for (int i = 0; i < 6; ++i) {

@@ -80,59 +80,51 @@ IslandLayout SnowVillage() {
   cabin.roof = Roof;
   cabin.chimney = true;
   cabin.roofHeight = 1.6f;
-  k.BeginPart("CabinLeft", {-6, 0, -53});
-  k.MakeHouse({-6, 0, -53}, cabin);
-  k.EndPart();
-  k.BeginPart("Snowman", {-1.8f, 0, -52.2f});
-  Snowman(k, {-1.8f, 0, -52.2f});
-  k.EndPart();
+  k.HousePart("CabinLeft", {-6, 0, -53}, cabin);
+  k.Part("Snowman", {-1.8f, 0, -52.2f}, [&] {
+    Snowman(k, {-1.8f, 0, -52.2f});
+  });
   cabin.width = 3.4f;
   cabin.wall = Trim;
-  k.BeginPart("CabinRight", {5, 0, -53.2f});
-  k.MakeHouse({5, 0, -53.2f}, cabin);
-  k.EndPart();
-  k.BeginPart("Sled", {1.8f, 0, -52.6f});
-  k.Stand(S::Box, {1.8f, 0.25f, -52.6f}, {1.0f, 0.12f, 1.8f}, RoofAlt);
-  for (float x : {1.35f, 2.25f}) k.Stand(S::Box, {x, 0, -52.6f}, {0.08f, 0.25f, 1.9f}, Metal);
-  k.Stand(S::Box, {1.7f, 0.37f, -52.9f}, {0.6f, 0.5f, 0.6f}, Flower3);
-  k.Stand(S::Box, {2.0f, 0.37f, -52.2f}, {0.45f, 0.4f, 0.45f}, Accent5);
-  k.EndPart();
-  k.BeginPart("Igloo", {11.5f, 0, -58});
-  Igloo(k, {11.5f, 0, -58});
-  k.EndPart();
+  k.HousePart("CabinRight", {5, 0, -53.2f}, cabin);
+  k.Part("Sled", {1.8f, 0, -52.6f}, [&] {
+    k.Stand(S::Box, {1.8f, 0.25f, -52.6f}, {1.0f, 0.12f, 1.8f}, RoofAlt);
+    for (float x : {1.35f, 2.25f}) k.Stand(S::Box, {x, 0, -52.6f}, {0.08f, 0.25f, 1.9f}, Metal);
+    k.Stand(S::Box, {1.7f, 0.37f, -52.9f}, {0.6f, 0.5f, 0.6f}, Flower3);
+    k.Stand(S::Box, {2.0f, 0.37f, -52.2f}, {0.45f, 0.4f, 0.45f}, Accent5);
+  });
+  k.Part("Igloo", {11.5f, 0, -58}, [&] {
+    Igloo(k, {11.5f, 0, -58});
+  });
   cabin = {};
   cabin.wall = RoofAlt;
   cabin.roof = Roof;
   cabin.width = 2.8f;
-  k.BeginPart("SkiHut", {-11.5f, 0, -57.5f});
-  k.MakeHouse({-11.5f, 0, -57.5f}, cabin);
-  k.EndPart();
-  k.BeginPart("Chapel", {-4.5f, 0, -61});
-  Chapel(k, {-4.5f, 0, -61});
-  k.EndPart();
-  k.BeginPart("Well", {3.5f, 0, -59});
-  k.Stand(S::Cylinder, {3.5f, 0, -59}, {1.5f, 0.8f, 1.5f}, Rock).segments = 12;
-  for (float x : {2.95f, 4.05f}) k.Stand(S::Box, {x, 0.8f, -59}, {0.14f, 1.1f, 0.14f}, Trim);
-  k.Stand(S::Roof, {3.5f, 1.9f, -59}, {1.7f, 0.6f, 1.3f}, Roof);
-  k.EndPart();
-  k.BeginPart("Lodge", {4, 0, -65.5f});
-  IslandKit::House lodge;
-  lodge.width = 5.2f;
-  lodge.depth = 3.4f;
-  lodge.height = 3.0f;
-  lodge.roofHeight = 2.0f;
-  lodge.windows = 4;
-  lodge.chimney = true;
-  k.MakeHouse({4, 0, -65.5f}, lodge);
-  k.EndPart();
-  k.BeginPart("Fir", {13.5f, 0, -65});
-  Fir(k, {13.5f, 0, -65});
-  k.EndPart();
+  k.HousePart("SkiHut", {-11.5f, 0, -57.5f}, cabin);
+  k.Part("Chapel", {-4.5f, 0, -61}, [&] {
+    Chapel(k, {-4.5f, 0, -61});
+  });
+  k.Part("Well", {3.5f, 0, -59}, [&] {
+    k.Stand(S::Cylinder, {3.5f, 0, -59}, {1.5f, 0.8f, 1.5f}, Rock).segments = 12;
+    for (float x : {2.95f, 4.05f}) k.Stand(S::Box, {x, 0.8f, -59}, {0.14f, 1.1f, 0.14f}, Trim);
+    k.Stand(S::Roof, {3.5f, 1.9f, -59}, {1.7f, 0.6f, 1.3f}, Roof);
+  });
+  k.Part("Lodge", {4, 0, -65.5f}, [&] {
+    IslandKit::House lodge;
+    lodge.width = 5.2f;
+    lodge.depth = 3.4f;
+    lodge.height = 3.0f;
+    lodge.roofHeight = 2.0f;
+    lodge.windows = 4;
+    lodge.chimney = true;
+    k.MakeHouse({4, 0, -65.5f}, lodge);
+  });
+  k.Part("Fir", {13.5f, 0, -65}, [&] {
+    Fir(k, {13.5f, 0, -65});
+  });
   cabin.wall = Wall;
   cabin.roof = Roof;
-  k.BeginPart("CabinHill", {-11, 0, -65});
-  k.MakeHouse({-11, 0, -65}, cabin);
-  k.EndPart();
+  k.HousePart("CabinHill", {-11, 0, -65}, cabin);
 
   // Pines along the lane, snow drifts and a few rocks.
   for (int i = 0; i < 6; ++i) {
