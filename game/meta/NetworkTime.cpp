@@ -9,8 +9,6 @@
 #include <charconv>
 #include <ctime>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace game {
 
@@ -62,11 +60,7 @@ void NetworkTime::GetNetDateTime() {
     std::lock_guard lock(pending->mutex);
     pending->answer = std::move(answer);
   };
-  try {
-    std::thread(read).detach();
-  } catch (const std::system_error&) {
-    read();  // no threads (a page): the page's own date is already there, so this does not block
-  }
+  RunRead(std::move(read));
 }
 
 void NetworkTime::Update() {

@@ -77,6 +77,9 @@ class NetworkTime : public eng::ProcessInstance<NetworkTime> {
  private:
   struct Pending;
   void Apply(const eng::WebDateResult& answer);
+  // Runs the read off the main thread (NetworkTime.desktop.cpp: a worker thread, never waited for), or at
+  // once in a page (NetworkTime.web.cpp: one thread, and the page's date is already there).
+  static void RunRead(std::function<void()> read);
 
   std::shared_ptr<Pending> pending_;
   bool answered_ = false;
