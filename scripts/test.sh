@@ -13,8 +13,10 @@ ctest --test-dir build-ci --output-on-failure --parallel "$JOBS" --timeout 600
 
 if [ "${CUBESHOT_SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== tests under address and undefined-behaviour sanitizers"
-  BUILD_DIR=build-asan scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DCUBESHOT_WERROR=ON -DCUBESHOT_SANITIZE=ON \
-    -DCUBESHOT_BENCH=OFF
+  # Line tables are enough for the sanitizers' stack traces, and keep this build a fraction of full debug
+  # information's size on disk and at link time.
+  BUILD_DIR=build-asan scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DCUBESHOT_WERROR=ON -DCUBESHOT_SANITIZE=ON -DCUBESHOT_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$JOBS" \
     --timeout 900 -LE nosan
 fi
