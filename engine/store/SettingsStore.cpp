@@ -524,8 +524,8 @@ SettingsStore::Transaction::~Transaction() {
   auto sets = std::move(impl.unmirrored);
   impl.unmirrored.clear();
   if (!committed) return;
-  for (const auto& [key, value] : sets)
-    std::visit([&](const auto& v) { StoreMirror::Wrote(store_, key, v); }, value);
+  for (const auto& set : sets)
+    std::visit([&](const auto& v) { StoreMirror::Wrote(store_, set.first, v); }, set.second);
 }
 
 }  // namespace eng
