@@ -8,6 +8,7 @@ Checks, each printed as it is decided:
   merges        the page's report (the format of --report json) shows merges and a score
   real frame    the screenshot of the page has many colours and none covers most of it
   best kept     the best score in the store survives a reload of the page
+  journal       values left in the store's localStorage journal (a page closed mid-sync) are set again on load
   same game     with --desktop: a scripted run in the page (fixed 1/64 s frames) and the same script headless on
                 the desktop have the same loads, merges and score for the same seed
   console       no console error and no uncaught exception on any of the pages
@@ -229,7 +230,32 @@ def run_play(page_url, out, checks, scale):
         kept = report(browser)["keys"].get("bestsource", 0)
         checks.check("best kept", best > 0 and kept == best, "best %d before the reload, %d after" % (best, kept))
         problems += console_problems(browser)
+        check_journal(browser, checks)
+        problems += console_problems(browser)
     return problems
+
+
+JOURNAL = "cubeshot-journal:/persistent/cubeshot/settings.sqlite"
+
+
+def check_journal(browser, checks):
+    """A page closed before its last sync to IndexedDB finished leaves the values of that sync in the
+    localStorage journal; the next load sets them again. Played here by writing such a journal by hand
+    (gold 777, a string key) before a reload: the store must show them, and the journal must empty once
+    the page's own sync is done."""
+    entries = {"gold": [777, 1], "webJournalCheck": ["已恢复", 2]}
+    browser.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(JOURNAL), json.dumps(json.dumps(entries))))
+    browser.reload()
+    browser.wait_for("window.Module && Module.firstFrameMs", timeout=120)
+    keys = report(browser)["keys"]
+    try:
+        browser.wait_for("localStorage.getItem(%s) === null" % json.dumps(JOURNAL), timeout=10)
+        emptied = True
+    except cdp.CdpError:
+        emptied = False
+    checks.check("journal", keys.get("gold") == 777 and keys.get("webJournalCheck") == "已恢复" and emptied,
+                 "after the reload gold %s, webJournalCheck %r; journal %s" % (
+                     keys.get("gold"), keys.get("webJournalCheck"), "emptied by the sync" if emptied else "kept"))
 
 
 def run_same_game(page_url, desktop, checks):
