@@ -5,7 +5,8 @@
 #             and CI share one copy.
 # EM_CACHE    emscripten's cache is ours, not the read-only one of Debian's package: the game uses native
 #             WebAssembly exceptions, whose C++ runtime the package does not ship prebuilt.
-WEB_CACHE=${CUBESHOT_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cubeshot-web}
+_web_home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+WEB_CACHE=${CUBESHOT_WEB_CACHE:-${XDG_CACHE_HOME:-$_web_home/.cache}/cubeshot-web}
 WEB_PREFIX="$WEB_CACHE/prefix"
 WEB_JOBS=${JOBS:-$(nproc)}
 export EM_CACHE="$WEB_CACHE/emcache"
