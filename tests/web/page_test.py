@@ -244,8 +244,12 @@ def check_journal(browser, checks):
     (gold 777, a string key) before a reload: the store must show them, and the journal must empty once
     the page's own sync is done."""
     entries = {"gold": [777, 1], "webJournalCheck": ["已恢复", 2]}
+    # Written from a page of the same origin without the game (its folder's listing): a running game keeps
+    # its journal in memory and would write over it.
+    game_url = browser.evaluate("location.href")
+    browser.navigate(game_url.rsplit("/", 1)[0] + "/")
     browser.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(JOURNAL), json.dumps(json.dumps(entries))))
-    browser.reload()
+    browser.navigate(game_url)
     browser.wait_for("window.Module && Module.firstFrameMs", timeout=120)
     keys = report(browser)["keys"]
     try:
