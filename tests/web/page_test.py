@@ -57,6 +57,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # Browsers ask every page for an icon; the game's page has its own, the folder's listing none.
+        if self.path == "/favicon.ico":
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
+
 
 def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
@@ -161,15 +169,13 @@ def shoot_for(browser, seconds):
     while time.monotonic() - start < seconds:
         offset = ((shots * 7) % 5 - 2) * 4.0  # -8 .. 8 CSS px: the cubes gather, and equal ones meet
         browser.touch("touchStart", x0, y)
-        wait_frames(browser, 3)
-        browser.touch("touchMove", x0 + offset / 2, y)
         wait_frames(browser, 2)
         browser.touch("touchMove", x0 + offset, y)
-        wait_frames(browser, 2)
+        wait_frames(browser, 1)
         browser.touch("touchEnd", x0 + offset, y)
-        wait_frames(browser, 3)
+        wait_frames(browser, 2)
         # the launcher's cooldown before the next cube is ready
-        time.sleep(0.5)
+        time.sleep(0.3)
         shots += 1
     return shots
 
