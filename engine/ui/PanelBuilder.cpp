@@ -32,6 +32,7 @@ void PanelBuilder::Put(GameObject& object, const Place& place) {
 
 void PanelBuilder::Style(Text& text, const TextStyle& style) {
   text.fontSize = style.fontSize;
+  text.bold = style.bold;
   text.color = style.colour;
   text.alignment = style.alignment;
   text.wrap = style.wrap;

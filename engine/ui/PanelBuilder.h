@@ -56,6 +56,7 @@ struct TextStyle {
   glm::vec4 outline{0.0f};     // alpha 0: no outline
   float outlineWidth = 0.06f;  // of the font size
   float shadow = 0.0f;         // drop shadow under the outline, of the font size
+  bool bold = false;           // every glyph bold (eng::Text::bold)
 };
 
 struct ImageStyle {

@@ -192,13 +192,25 @@ float BestFitScale(const std::vector<RichTextRun>& runs, const TextLayoutSetting
 
 }  // namespace
 
+namespace {
+
+std::vector<RichTextRun> RunsOf(std::string_view utf8, const TextLayoutSettings& settings) {
+  std::vector<RichTextRun> runs = RichText::Parse(utf8, settings.colour, settings.fontSize, settings.richText);
+  if (settings.bold) {
+    for (RichTextRun& r : runs) r.bold = true;
+  }
+  return runs;
+}
+
+}  // namespace
+
 RichTextLayout RichTextLayout::Build(std::string_view utf8, const TextLayoutSettings& settings, GlyphAtlas& atlas) {
-  const auto runs = RichText::Parse(utf8, settings.colour, settings.fontSize, settings.richText);
+  const auto runs = RunsOf(utf8, settings);
   return LayoutAt(runs, BestFitScale(runs, settings, atlas), settings, atlas, true);
 }
 
 glm::vec2 RichTextLayout::Measure(std::string_view utf8, const TextLayoutSettings& settings, GlyphAtlas& atlas) {
-  const auto runs = RichText::Parse(utf8, settings.colour, settings.fontSize, settings.richText);
+  const auto runs = RunsOf(utf8, settings);
   return LayoutAt(runs, BestFitScale(runs, settings, atlas), settings, atlas, false).size;
 }
 

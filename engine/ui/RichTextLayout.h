@@ -38,6 +38,7 @@ struct TextLayoutSettings {
   bool truncate = false;      // drop lines that do not fit the rectangle's height
   float lineSpacing = 1.0f;   // multiplies the font's line height
   bool richText = true;
+  bool bold = false;          // every run bold
   bool bestFit = false;       // choose the font size in [minSize, maxSize] that fits
   int minSize = 10;
   int maxSize = 40;

@@ -20,6 +20,7 @@ TextLayoutSettings Text::Settings() const {
   s.truncate = truncate;
   s.lineSpacing = lineSpacing;
   s.richText = richText;
+  s.bold = bold;
   s.bestFit = bestFit;
   s.minSize = bestFitMinSize;
   s.maxSize = bestFitMaxSize;
@@ -30,7 +31,7 @@ bool Text::SameAsCached(const TextLayoutSettings& s, const GlyphAtlas* atlas) co
   const TextLayoutSettings& c = cachedSettings_;
   return cached_ && cachedAtlas_ == atlas && cachedText_ == text && c.colour == s.colour && c.fontSize == s.fontSize && c.alignment == s.alignment &&
          c.rectSize == s.rectSize && c.wrap == s.wrap && c.truncate == s.truncate &&
-         c.lineSpacing == s.lineSpacing && c.richText == s.richText && c.bestFit == s.bestFit &&
+         c.lineSpacing == s.lineSpacing && c.richText == s.richText && c.bold == s.bold && c.bestFit == s.bestFit &&
          c.minSize == s.minSize && c.maxSize == s.maxSize;
 }
 

@@ -25,6 +25,7 @@ class Text final : public Graphic {
   bool truncate = false;   // drop lines below the rectangle (else they overflow it)
   float lineSpacing = 1.0f;
   bool richText = true;
+  bool bold = false;       // every glyph bold, as inside <b> (titles and button labels whatever text they get)
   bool bestFit = false;    // the largest size in [bestFitMinSize, bestFitMaxSize] that fits
   int bestFitMinSize = 10;
   int bestFitMaxSize = 40;

@@ -15,6 +15,7 @@ void UiImage::SetFillAmount(float amount) {
 }
 
 bool UiImage::SetSprite(std::string_view path) {
+  spritePath_ = path;
   sprite = UiSystem::Of(world()).LoadSprite(path);
   return sprite != nullptr;
 }

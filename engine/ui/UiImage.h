@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -47,6 +48,9 @@ class UiImage final : public Graphic {
   Texture* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
   // Looks the sprite up by path in the UI system's texture cache; false (sprite cleared) when none.
   bool SetSprite(std::string_view path);
+  // The path last given to SetSprite ("" for none), found or not: what the image is meant to show, also in
+  // a headless world that makes no pictures.
+  const std::string& spritePath() const { return spritePath_; }
   // Sets the size to the sprite's pixel size.
   void SetNativeSize();
 
@@ -55,6 +59,7 @@ class UiImage final : public Graphic {
  private:
   void PopulateSliced(UiDrawList& list, Texture* texture, const glm::vec4& colour);
   float fillAmount_ = 1.0f;
+  std::string spritePath_;
 };
 
 }  // namespace eng

@@ -72,6 +72,17 @@ TEST_F(ImageTest, SpritePathsResolveThroughTheSharedRegistryWithoutARenderer) {
   EXPECT_EQ(image->sprite, nullptr);
 }
 
+// What an image is meant to show is known even where no picture is made (headless runs, their reports).
+TEST_F(ImageTest, TheSpritePathIsKeptFoundOrNot) {
+  GameObject& icon = ui::CreateImage(*world, Root(), "aiSprite", {100.0f, 100.0f});
+  auto* image = icon.GetComponent<UiImage>();
+  EXPECT_EQ(image->spritePath(), "");
+  EXPECT_FALSE(image->SetSprite("NoSuchPrefix/AutoOn"));
+  EXPECT_EQ(image->spritePath(), "NoSuchPrefix/AutoOn");
+  EXPECT_TRUE(image->SetSprite("Test/on"));
+  EXPECT_EQ(image->spritePath(), "Test/on");
+}
+
 TEST_F(ImageTest, FillTweensOverTime) {
   GameObject& bar = ui::CreateImage(*world, Root(), "btnFillc");
   auto* image = bar.GetComponent<UiImage>();

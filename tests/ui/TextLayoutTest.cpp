@@ -81,6 +81,21 @@ TEST_F(TextLayoutTest, ColoursFollowTheMarkup) {
   EXPECT_EQ(l.glyphs[1].colour, glm::vec4(0, 0, 0, 1));
 }
 
+// A bold text draws every glyph as <b> does, whatever text it is given later.
+TEST_F(TextLayoutTest, ABoldTextIsBoldWithoutMarkup) {
+  auto s = Settings(1000.0f);
+  const auto marked = RichTextLayout::Build("<b>复活</b>", s, *atlas);
+  s.bold = true;
+  const auto bold = RichTextLayout::Build("复活", s, *atlas);
+  ASSERT_EQ(bold.glyphs.size(), marked.glyphs.size());
+  for (std::size_t i = 0; i < bold.glyphs.size(); ++i) {
+    EXPECT_TRUE(bold.glyphs[i].bold);
+    EXPECT_EQ(bold.glyphs[i].min, marked.glyphs[i].min);
+  }
+  s.bold = false;
+  EXPECT_FALSE(RichTextLayout::Build("复活", s, *atlas).glyphs.front().bold);
+}
+
 struct AlignCase {
   TextAnchor anchor;
   float expectX;  // where the text block starts, as a fraction of the slack
