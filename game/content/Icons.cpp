@@ -27,6 +27,7 @@ bool IsTargetValue(int v) { return v == -1 || (CubeFaces::ValueIndex(v) >= 2); }
 const std::vector<std::string>& Icons::Paths() {
   static const std::vector<std::string> paths = [] {
     std::vector<std::string> p = {"SkillPrefab/Wan",      "SkillPrefab/Bomb",  "SkillPrefab/Card248",
+                                  "SkillPrefab/Alive",
                                   "SkillPrefab/Add1",     "SkillPrefab/Add2",  "SkillPrefab/Add3",
                                   "SkillPrefab/jiacheng", "SkillPrefab/tanli", "SkillPrefab/suoxiao",
                                   "Fly/flygold"};
@@ -44,6 +45,7 @@ eng::Image Icons::Paint(std::string_view path) const {
   if (path == "SkillPrefab/Wan") return shadowed(Universal());
   if (path == "SkillPrefab/Bomb") return shadowed(BombIcon());
   if (path == "SkillPrefab/Card248") return shadowed(ClearCard());
+  if (path == "SkillPrefab/Alive") return shadowed(Alive());
   if (path == "SkillPrefab/Add1") return shadowed(AddSteps(1));
   if (path == "SkillPrefab/Add2") return shadowed(AddSteps(2));
   if (path == "SkillPrefab/Add3") return shadowed(AddSteps(3));
@@ -86,6 +88,35 @@ Canvas Icons::BombIcon() const {
   const float s = static_cast<float>(n);
   Canvas c(n, n);
   IconKit::Bomb(c, s * 0.44f, s * 0.58f, s * 0.3f);
+  return c;
+}
+
+Canvas Icons::Alive() const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  Canvas c(n, n);
+  // A plump glossy heart with a white cross: one more life.
+  std::vector<Vec> heart;
+  for (int i = 0; i < 96; ++i) {
+    const float t = static_cast<float>(i) * 6.2831853f / 96.0f;
+    const float hx = 16.0f * std::pow(std::sin(t), 3.0f);
+    const float hy = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+    heart.push_back({s * 0.5f + hx * s * 0.024f, s * 0.47f - hy * s * 0.024f});
+  }
+  auto shape = [&](float x, float y) { return sdf::Polygon(x, y, heart); };
+  c.Fill([&](float x, float y) { return shape(x, y) - s * 0.025f; }, [](float, float) { return Rgba{1, 1, 1, 1}; });
+  c.Fill(shape, [&](float, float y) { return Mix(Rgba::Hex(0xFF6B81), Rgba::Hex(0xD81E3F), y / (s * 0.85f)); });
+  c.Fill([&](float x, float y) {
+           return sdf::Intersect(shape(x, y) + s * 0.04f, sdf::Ellipse(x, y, s * 0.36f, s * 0.33f, s * 0.12f, s * 0.08f));
+         },
+         [](float, float) { return Rgba{1, 1, 1, 0.45f}; });
+  const float k = s * 0.1f, w = s * 0.045f;
+  c.Fill([&](float x, float y) {
+           return sdf::Union(sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, k, w, w * 0.5f),
+                             sdf::RoundBox(x, y, s * 0.5f, s * 0.5f, w, k, w * 0.5f));
+         },
+         [](float, float) { return Rgba{1, 1, 1, 1}; });
+  IconKit::Sparkle(c, s * 0.76f, s * 0.24f, s * 0.07f);
   return c;
 }
 

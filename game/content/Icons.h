@@ -1,4 +1,5 @@
-// The game's icons (transparent pictures): the flying prop and skill icons "SkillPrefab/...", the coin
+// The game's icons (transparent pictures): the flying prop and skill icons "SkillPrefab/..." (with the
+// revive card's heart "SkillPrefab/Alive"), the coin
 // "Fly/flygold", the flying target icons "LevelFly/" + value, the level-target pictures
 // "Target/" + value, and the loose binding as a target ("LevelFly/-1", "Target/-1").
 #pragma once
@@ -24,6 +25,7 @@ class Icons {
   Canvas Universal() const;
   Canvas BombIcon() const;
   Canvas ClearCard() const;
+  Canvas Alive() const;
   Canvas AddSteps(int steps) const;
   Canvas Bonus() const;
   Canvas Elastic() const;

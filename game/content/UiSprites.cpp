@@ -1,6 +1,7 @@
 #include "game/content/UiSprites.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/content/IconKit.h"
 
@@ -15,6 +16,7 @@ const std::vector<std::string>& UiSprites::Paths() {
   static const std::vector<std::string> paths = {
       "UI/Panel", "UI/ButtonGreen", "UI/ButtonOrange", "UI/ButtonBlue", "UI/ButtonGrey", "UI/Close", "UI/Coin",
       "UI/Star",  "UI/ProgressFrame", "UI/ProgressFill", "UI/Video", "UI/Lock", "UI/Tick", "UI/Ribbon",
+      "UI/Pause", "UI/Play", "UI/Restart", "UI/AutoOn", "UI/AutoOff", "UI/Gear",
       "Fx/Glow",  "Fx/Spark",
   };
   return paths;
@@ -46,6 +48,12 @@ eng::Image UiSprites::Paint(std::string_view path) const {
   if (path == "UI/Lock") return IconKit::WithShadow(Lock()).ToImage();
   if (path == "UI/Tick") return IconKit::WithShadow(Tick()).ToImage();
   if (path == "UI/Ribbon") return Ribbon().ToImage();
+  if (path == "UI/Pause") return IconKit::WithShadow(RoundButton(Rgba::Hex(0x2F9BFF), 0)).ToImage();
+  if (path == "UI/Play") return IconKit::WithShadow(RoundButton(Rgba::Hex(0x3CCB5A), 1)).ToImage();
+  if (path == "UI/Restart") return IconKit::WithShadow(RoundButton(Rgba::Hex(0xFF9A1F), 2)).ToImage();
+  if (path == "UI/AutoOn") return IconKit::WithShadow(RoundButton(Rgba::Hex(0x3CCB5A), 3)).ToImage();
+  if (path == "UI/AutoOff") return IconKit::WithShadow(RoundButton(Rgba::Hex(0x9AA3B5), 3)).ToImage();
+  if (path == "UI/Gear") return IconKit::WithShadow(RoundButton(Rgba::Hex(0x7B6CF0), 4)).ToImage();
   if (path == "Fx/Glow") return Glow().ToImage();
   if (path == "Fx/Spark") return Spark().ToImage();
   return {};
@@ -200,6 +208,71 @@ Canvas UiSprites::Ribbon() const {
          [&](float, float y) { return Mix(Lighten(red, 0.18f), Darken(red, 0.1f), Smoothstep(fh * 0.1f, fh * 0.8f, y)); });
   c.Fill([&](float x, float y) { return sdf::Intersect(sdf::RoundBox(x, y, fw * 0.5f, fh * 0.45f, fw * 0.39f, fh * 0.3f, fh * 0.05f), y - fh * 0.38f); },
          [](float, float) { return Rgba{1, 1, 1, 0.22f}; });
+  return c;
+}
+
+Canvas UiSprites::RoundButton(const Rgba& color, int glyph) const {
+  const int n = faces_.size();
+  const float s = static_cast<float>(n);
+  const float cx = s * 0.5f, cy = s * 0.5f;
+  Canvas c(n, n);
+  IconKit::Badge(c, cx, cy, s * 0.42f, color);
+  const Rgba white{1, 1, 1, 1};
+  auto paint = [&](auto&& shape) { c.Fill(shape, [&](float, float) { return white; }); };
+  switch (glyph) {
+    case 0:  // pause: two rounded bars
+      paint([&](float x, float y) {
+        return sdf::Union(sdf::RoundBox(x, y, cx - s * 0.085f, cy, s * 0.045f, s * 0.15f, s * 0.03f),
+                          sdf::RoundBox(x, y, cx + s * 0.085f, cy, s * 0.045f, s * 0.15f, s * 0.03f));
+      });
+      break;
+    case 1: {  // play: a triangle pointing right
+      const std::vector<Vec> tri = {{cx - s * 0.09f, cy - s * 0.16f}, {cx + s * 0.17f, cy}, {cx - s * 0.09f, cy + s * 0.16f}};
+      paint([&](float x, float y) { return sdf::Polygon(x, y, tri) - s * 0.02f; });
+      break;
+    }
+    case 2: {  // restart: three quarters of a ring with an arrowhead at its open end
+      const float r = s * 0.16f;
+      paint([&](float x, float y) {
+        const float ring = sdf::Outline(sdf::Circle(x, y, cx, cy, r), s * 0.07f);
+        const bool gap = x > cx && y < cy;  // the open quarter, top right
+        return gap ? 1.0f : ring;
+      });
+      const std::vector<Vec> head = {{cx + s * 0.01f, cy - r - s * 0.1f}, {cx + s * 0.14f, cy - r}, {cx + s * 0.01f, cy - r + s * 0.1f}};
+      paint([&](float x, float y) { return sdf::Polygon(x, y, head) - s * 0.01f; });
+      break;
+    }
+    case 3: {  // the auto player: a robot head with an antenna
+      paint([&](float x, float y) {
+        const float head = sdf::RoundBox(x, y, cx, cy + s * 0.04f, s * 0.17f, s * 0.13f, s * 0.05f);
+        const float stalk = sdf::Segment(x, y, {cx, cy - s * 0.09f}, {cx, cy - s * 0.17f}, s * 0.018f);
+        const float bulb = sdf::Circle(x, y, cx, cy - s * 0.19f, s * 0.035f);
+        return sdf::Union(head, sdf::Union(stalk, bulb));
+      });
+      c.Fill([&](float x, float y) {
+               return sdf::Union(sdf::Circle(x, y, cx - s * 0.07f, cy + s * 0.02f, s * 0.035f),
+                                 sdf::Circle(x, y, cx + s * 0.07f, cy + s * 0.02f, s * 0.035f));
+             },
+             [&](float, float) { return Darken(color, 0.35f); });
+      c.Fill([&](float x, float y) { return sdf::RoundBox(x, y, cx, cy + s * 0.1f, s * 0.07f, s * 0.018f, s * 0.018f); },
+             [&](float, float) { return Darken(color, 0.35f); });
+      break;
+    }
+    default: {  // the admin gear: a toothed wheel with a hole
+      std::vector<Vec> teeth;
+      const float inner = s * 0.15f, outer = s * 0.21f;
+      for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        for (auto [r, da] : {std::pair{inner, -0.3f}, std::pair{outer, -0.17f}, std::pair{outer, 0.17f}, std::pair{inner, 0.3f}}) {
+          teeth.push_back({cx + r * std::cos(a + da), cy + r * std::sin(a + da)});
+        }
+      }
+      paint([&](float x, float y) {
+        return sdf::Subtract(sdf::Polygon(x, y, teeth) - s * 0.012f, sdf::Circle(x, y, cx, cy, s * 0.06f));
+      });
+      break;
+    }
+  }
   return c;
 }
 

@@ -1,6 +1,7 @@
 // The sprites a phone game's screens are made of: a rounded panel with a title ribbon, glossy pill
 // buttons in four colours, the close "X", a coin, a star, a progress bar frame and fill, the video-ad
-// mark, a lock and a tick; plus two soft particle sprites for effects ("Fx/Glow", "Fx/Spark").
+// mark, a lock and a tick, the round in-game buttons (pause, play, restart, the auto player on and off,
+// the admin gear); plus two soft particle sprites for effects ("Fx/Glow", "Fx/Spark").
 // Panels, buttons and bars are drawn for nine-slice stretching: Border(path) gives the slice inset in
 // pixels (corners stay crisp, the middle stretches).
 #pragma once
@@ -37,6 +38,9 @@ class UiSprites {
   Canvas Lock() const;
   Canvas Tick() const;
   Canvas Ribbon() const;
+  // A glossy round badge in `color` with a white glyph: pause bars, a play triangle, a circular arrow, the
+  // auto player's robot, a gear.
+  Canvas RoundButton(const Rgba& color, int glyph) const;
   Canvas Glow() const;
   Canvas Spark() const;
 
