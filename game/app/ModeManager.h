@@ -6,6 +6,7 @@
 // has nothing to vibrate.
 #pragma once
 
+#include "engine/runtime/Handle.h"
 #include "engine/runtime/ProcessInstance.h"
 #include "engine/services/Haptics.h"
 
@@ -15,6 +16,8 @@ namespace game {
 
 class ModeManager : public eng::ProcessInstance<ModeManager> {
  public:
+  eng::ObjectRef ingameUI;  // the in-game HUD's root
+
   // One key-press pulse of strength h (1 light, 2 medium, 3 strong); nothing while "haptic" is not 1.
   void HapTic(int h);
 

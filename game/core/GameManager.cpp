@@ -406,9 +406,34 @@ void GameManager::OnGameOver() {
   if (!hooks.OnRedLine(*this)) spdlog::info("red line crossed");
 }
 
+void GameManager::RealOver() {
+  // subsystem hook: OnFinalEnd
+  if (!hooks.OnFinalEnd(*this)) spdlog::info("game over");
+}
+
+void GameManager::Alive() {
+  ov = false;
+  // subsystem hook: OnRevive
+  if (!hooks.OnRevive(*this)) canShoot = true;
+}
+
 void GameManager::DealFullOver() {
   // subsystem hook: RedLineStep
   hooks.RedLineStep(*this);
+}
+
+void GameManager::TriggrtFull() {
+  fullOver = true;
+  if (PropManager* p = propManager.Get()) p->TriggerFullOver();
+}
+
+void GameManager::TriggrtLife() {
+  if (PropManager* p = propManager.Get()) p->TriggerLife();
+}
+
+void GameManager::TestCard(int testType) {
+  if (testType == 1) Invoke(kTriggrtLife, 0.0f, [this] { TriggrtLife(); });
+  else Invoke(kTriggrtFull, 0.0f, [this] { TriggrtFull(); });
 }
 
 // ---- small helpers ----

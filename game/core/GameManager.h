@@ -299,8 +299,20 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void DealIfTargetSize(int value, eng::Transform& cube);
   // The red line was crossed by a settled cube (a session part's work).
   void OnGameOver();
+  // The game ends for good: the records, the results, or the demo's restart (a session part's work).
+  void RealOver();
+  // The revive was granted: the danger zone is cleared and play goes on (a session part's work).
+  void Alive();
   // Red line flashing and the rescue check, once a frame (a session part's work).
   void DealFullOver();
+  // The rescue offer opens, 0.2 s after the crowding check fired, by name: the red line flashes.
+  void TriggrtFull();
+  // The revive offer opens without a crossing (the test aid).
+  void TriggrtLife();
+  // Test aid: at the next resume, the revive offer for testType 1, the rescue offer for any other.
+  void TestCard(int testType);
+  static constexpr const char* kTriggrtFull = "TriggrtFull";
+  static constexpr const char* kTriggrtLife = "TriggrtLife";
 
   // ---- launcher ----
   void DealControl();
@@ -340,6 +352,10 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   // At most one runs: a new one stops the one under way.
   void DestroyPart(bool back, float t);
   bool sweeping() const;
+  // What a cube blown away by a clear leaves: the explosion effect (bombParticale, scale 2) at `position`
+  // under the effect pool, and a light pulse on iPhones.
+  void ShowExplosionAt(const glm::vec3& position);
+  void HapticOnIPhone();
 
   // ---- template quality and camera, pure parts ----
   static CubeQuality QualityFor(float fps);

@@ -18,6 +18,19 @@ void GameManager::DestroyPart(bool back, float t) {
   sweepRoutine_ = StartRoutine(DestroyPartRoutine(back, t));
 }
 
+void GameManager::ShowExplosionAt(const glm::vec3& position) {
+  eng::GameObject* fxPool = effectPool.Get();
+  if (!fxPool || bombParticale.empty()) return;
+  if (eng::GameObject* fx = world().Instantiate(bombParticale, &fxPool->transform())) {
+    fx->transform().SetLocalScale(2.0f);
+    fx->transform().SetPosition(position);
+  }
+}
+
+void GameManager::HapticOnIPhone() {
+  if (Device::instance && Device::instance->iPhone && ModeManager::instance) ModeManager::instance->HapTic(1);
+}
+
 bool GameManager::sweeping() const { return world().scheduler().IsRunning(sweepRoutine_); }
 
 eng::Routine GameManager::DestroyPartRoutine(bool back, float t) {
@@ -32,20 +45,12 @@ eng::Routine GameManager::DestroyPartRoutine(bool back, float t) {
     for (const eng::ObjectRef& ref : children) {
       eng::GameObject* child = ref.Get();
       if (!child) continue;
-      eng::GameObject* fxPool = effectPool.Get();
-      if (fxPool && !bombParticale.empty()) {
-        if (eng::GameObject* fx = world().Instantiate(bombParticale, &fxPool->transform())) {
-          fx->transform().SetLocalScale(2.0f);
-          fx->transform().SetPosition(child->transform().position());
-        }
-      }
+      ShowExplosionAt(child->transform().position());
       co_await eng::WaitSeconds{t};
       child = ref.Get();
       if (!child) continue;
       if (eng::Look* look = child->GetComponent<eng::Look>()) look->SetEnabled(false);
-      if (!back && Device::instance && Device::instance->iPhone && ModeManager::instance) {
-        ModeManager::instance->HapTic(1);
-      }
+      if (!back) HapticOnIPhone();
     }
   }
   DestroyChildren(shootPool);

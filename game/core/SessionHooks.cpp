@@ -60,6 +60,12 @@ void SessionHooks::ModeStep(GameManager& gm) {
 bool SessionHooks::OnRedLine(GameManager& gm) {
   return Each([&](SessionPart& p) { return p.OnRedLine(gm); });
 }
+bool SessionHooks::OnFinalEnd(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.OnFinalEnd(gm); });
+}
+bool SessionHooks::OnRevive(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.OnRevive(gm); });
+}
 void SessionHooks::OnTargetMade(GameManager& gm, int size, eng::Transform& where) {
   Each([&](SessionPart& p) { return p.OnTargetMade(gm, size, where), false; });
 }

@@ -38,6 +38,8 @@ class SessionHooks {
   void RedLineStep(GameManager& gm);
   void ModeStep(GameManager& gm);
   bool OnRedLine(GameManager& gm);
+  bool OnFinalEnd(GameManager& gm);
+  bool OnRevive(GameManager& gm);
   void OnTargetMade(GameManager& gm, int size, eng::Transform& where);
   void OnCubeLoaded(GameManager& gm);
   void OnLauncherReady(GameManager& gm);

@@ -46,6 +46,12 @@ class SessionPart {
   // A settled cube touched the red line (OnGameOver): the match loss, or the revive offer and the end of the
   // game. True when handled.
   virtual bool OnRedLine(GameManager& /*gm*/) { return false; }
+  // The game ends for good (RealOver): the second crossing, an expired or failed revive offer. The part
+  // that fills the results (or restarts the demo) returns true.
+  virtual bool OnFinalEnd(GameManager& /*gm*/) { return false; }
+  // The revive was granted (Alive, after its rewarded video): the part that clears the danger zone and gives
+  // the launcher back returns true.
+  virtual bool OnRevive(GameManager& /*gm*/) { return false; }
   // Level mode: a cube of value `size` was made, or an item of code `size` collected, at `where`
   // (DealIfTargetSize).
   virtual void OnTargetMade(GameManager& /*gm*/, int /*size*/, eng::Transform& /*where*/) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
 
 #include <string>
 
@@ -15,6 +16,8 @@ namespace game {
 
 class HighLightTarget : public eng::Component {
  public:
+  eng::ObjectRef panel;  // the tip layer that holds the bubbles
+
   // Whether a tip can open at all (the tip layer exists).
   bool CanShow() const { return false; }
   // Opens the tip at `worldTrs`: seen through the play camera when `worldsp`, else a HUD element's place.

@@ -69,6 +69,8 @@ class MapManager : public eng::Component {
   void ShowIslands(int first, int last);
   // The attention marker: shown while a trial card is owned or a locked scene's condition is met.
   void DealIfShake();
+  // A restart from the pause or results panel ends a scene trial (the scene screen adds its own steps).
+  void Reset2() { tiyanNow = false; }
 
   // How many building parts the build display shows in colour for `points` of a scene whose build
   // `target` is T, with `fence` first parts (W) out of `parts` (N): up to a fifth of the target builds the

@@ -11,6 +11,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/PanelBuilder.h"
 #include "engine/ui/UiFactory.h"
 #include "game/app/AdFunctionScript.h"
 #include "game/app/AdSdkInitialiser.h"
@@ -28,12 +29,16 @@
 #include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOver.h"
+#include "game/core/RedLineWatch.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
 #include "game/scene/AdPanelLayout.h"
+#include "game/scene/CardPanelLayout.h"
 #include "game/scene/HudLayout.h"
+#include "game/scene/InGamePanels.h"
 #include "game/scene/LaneLook.h"
 #include "game/scene/LoadOrder.h"
 #include "game/scene/MetaScene.h"
@@ -167,6 +172,8 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   GameObject& gmObject = MakeObject(w, "GameManager", nullptr);
   auto& gm = gmObject.AddComponent<GameManager>();
   auto& ui = gmObject.AddComponent<UIManager>();
+  auto& redLineWatch = gmObject.AddComponent<RedLineWatch>();
+  auto& gameOver = gmObject.AddComponent<GameOver>();
   auto& device = MakeObject(w, "Device", nullptr).AddComponent<Device>();
   device.screenWidth = s.screenWidth;
   device.screenHeight = s.screenHeight;
@@ -208,6 +215,10 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   redBox.SetIsTrigger(true);
   redBox.SetSize({2.0f * l.halfWidth, l.redLineHeight, l.redLineDepth});
   red.AddComponent<eng::Look>().material = "RedLine";
+  // The line's flash, a glowing band over it whose alpha the red-line watch raises and lowers (0 at rest).
+  GameObject& flash = MakeObject(w, "flashRedLine", &red.transform(), {0.0f, 0.06f - l.redLineHeight * 0.5f, 0.0f});
+  flash.transform().SetLocalScale({2.0f * l.halfWidth, 0.05f, 1.1f});
+  flash.AddComponent<eng::Look>().material = kRedLineFlash;
 
   // The launcher: its pivot turns, the holder carries the waiting cube, the aim guide points up the lane.
   GameObject& firePoint = MakeObject(w, "firePoint", nullptr, {0.0f, l.launcherHeight, l.launcherZ});
@@ -271,10 +282,26 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.nextPosition = nextPosition.ref();
   gm.cam = eng::Ref<eng::Camera>(&cam);
   gm.poolMat = eng::Ref<eng::Look>(&poolLook);
-  gm.flashRedLine = red.ref();
+  gm.flashRedLine = flash.ref();
   gm.inGame = false;  // the menu starts sessions
-  HudLayout::Build(w, canvas, gm, &audio);
+  eng::GameObject& ingameUI = HudLayout::Build(w, canvas, gm, &audio);
+  mode.ingameUI = ingameUI.ref();
+
+  // The in-game UI's panels and buttons, and the prop manager's card, over the HUD; the ads' full-screen
+  // video over everything.
+  props.adminFirstPresses = s.props.adminFirstPresses;
+  props.adminSecondPresses = s.props.adminSecondPresses;
+  eng::ui::PanelBuilder panels(w, canvas);
+  eng::ui::PanelBuilder ingame(w, ingameUI);
+  CardPanelLayout::Build(panels, props);
+  InGamePanels::Build(panels, ingame, gm, ui, &props);
   AdFunctionScript& ads = BuildAds(w, canvas, s.ads);
+
+  // The session parts, in the order the controller asks them.
+  gm.hooks.Add(redLineWatch);
+  gm.hooks.Add(gameOver);
+  gm.hooks.Add(props);
+  gm.hooks.Add(ui);
 
   // Session parts.
   gm.hooks.Add(ads);
@@ -295,7 +322,11 @@ void GameScene::StartEndless(GameManager& gm) {
   gm.waterMode = false;
   gm.matchMode = false;
   gm.oneSceneMode = false;
-  if (eng::GameObject* red = gm.flashRedLine.Get()) red->SetActive(true);
+  if (gm.modeManager && gm.modeManager->ingameUI) gm.modeManager->ingameUI->SetActive(true);
+  // The red line is shown in the endless game (its flash is a part of it).
+  if (eng::GameObject* flash = gm.flashRedLine.Get(); flash && flash->transform().parent()) {
+    flash->transform().parent()->gameObject().SetActive(true);
+  }
   gm.ResetLevel(false, true);
 }
 

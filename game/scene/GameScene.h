@@ -32,6 +32,8 @@ class GameScene {
   static constexpr const char* kCubePreview = "CellBox_Preview";
   static constexpr const char* kFlash = "FlashPartical";
   static constexpr const char* kExplosion = "BombParticale";
+  // Look of the red line's flash (GameManager::flashRedLine), a band over the line.
+  static constexpr const char* kRedLineFlash = "RedLineFlash";
 
   // Builds the scene into an empty world, runs the controller's scene-load step and returns it. The settings
   // store must be bound (Prefs::Bind) before.

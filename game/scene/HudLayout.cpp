@@ -162,16 +162,19 @@ void BuildFloatValues(PanelBuilder& root, GameManager& gm) {
 
 }  // namespace
 
-void HudLayout::Build(World& world, GameObject& canvas, GameManager& gm, AudioManager* audio) {
+GameObject& HudLayout::Build(World& world, GameObject& canvas, GameManager& gm, AudioManager* audio) {
   PanelBuilder root(world, canvas);
-  PanelBuilder top = root.AddGroup("topHud", {kTop, {0.0f, 0.0f}, {1080.0f, kTopBand}});
+  // The in-game HUD's root: the results hide it and a restart shows it again.
+  PanelBuilder ingame = root.AddGroup("ingameUI", Place::Fill());
+  PanelBuilder top = ingame.AddGroup("topHud", {kTop, {0.0f, 0.0f}, {1080.0f, kTopBand}});
   BuildSwitches(top, audio);
   BuildScore(top, gm);
   BuildCombo(top, gm, audio);
-  BuildBottom(root, gm);
+  BuildBottom(ingame, gm);
   BuildNextLabel(root, gm);
   BuildFloatValues(root, gm);
   BuildParked(root, gm);
+  return ingame.root();
 }
 
 }  // namespace game

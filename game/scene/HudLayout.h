@@ -31,7 +31,8 @@ class HudLayout {
   static constexpr float kParkedY = 1500.0f;
 
   // Builds the HUD under `canvas` (a canvas object) and wires the fields of `gm` and `audio` (may be null).
-  static void Build(eng::World& world, eng::GameObject& canvas, GameManager& gm, AudioManager* audio);
+  // Returns the in-game HUD's root ("ingameUI"), which holds the top and bottom bands.
+  static eng::GameObject& Build(eng::World& world, eng::GameObject& canvas, GameManager& gm, AudioManager* audio);
 };
 
 }  // namespace game

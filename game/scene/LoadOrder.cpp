@@ -5,6 +5,7 @@
 #include "game/app/AdSdkInitialiser.h"
 #include "game/app/AudioManager.h"
 #include "game/app/Device.h"
+#include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
 #include "game/meta/LuckyRoll.h"
 #include "game/meta/MapManager.h"
@@ -34,6 +35,7 @@ void LoadOrder::Build(eng::World& w, GameManager& gm) {
   if (ShopManager* shop = gm.shopManager.Get()) shop->OnSceneLoaded();
   if (NetworkTime* time = NetworkTime::instance) time->OnSceneLoaded();
   if (LuckyRoll* wheel = LuckyRoll::instance) wheel->OnSceneLoaded();
+  if (UIManager* ui = gm.uIManager.Get()) ui->OnSceneLoaded();
 }
 
 }  // namespace game

@@ -52,6 +52,7 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& c = s.camera;
   auto& k = s.look;
   auto& p = s.physics;
+  auto& pr = s.props;
   auto& a = s.ads;
   std::vector<Field> fields{
       {"session.admin", &g.admin},
@@ -117,6 +118,8 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"physics.triggerMargin", &p.triggerMargin, 0, 1},
       {"physics.continuous", &p.continuous},
       {"physics.solverIterations", &p.solverIterations, 1, 100},
+      {"props.adminFirstPresses", &pr.adminFirstPresses, 1, 100},
+      {"props.adminSecondPresses", &pr.adminSecondPresses, 1, 100},
       {"screenWidth", &s.screenWidth, 1, 100000},
       {"screenHeight", &s.screenHeight, 1, 100000},
       {"ads.appId", &a.appId, 0, 0, Form::kAdId},

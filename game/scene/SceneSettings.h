@@ -123,6 +123,11 @@ struct SceneSettings {
     Local rewarded{};
     Local interstitial{.showSeconds = 5.0f};
   } ads;
+  // The prop manager.
+  struct Props {
+    int adminFirstPresses = 5;   // presses of the admin gesture's first hidden control that arm it
+    int adminSecondPresses = 5;  // then of the second, which fill the universal-cube stock
+  } props;
 
   // The virtual screen of headless runs.
   int screenWidth = 1080;

@@ -70,6 +70,12 @@ struct SceneVisuals::Dresser {
       mr.material().specular = 0.8f;
       mr.material().groundOcclusion = false;
       mr.castShadows = false;
+    } else if (m == GameScene::kRedLineFlash) {
+      // Drawn at alpha 0 until the red-line watch makes it flash.
+      eng::MeshRenderer& mr = RendererOf(o, box);
+      mr.material().colour = {1.0f, 0.12f, 0.2f, 0.0f};
+      mr.material().lit = false;
+      mr.castShadows = false;
     } else if (IslandLook::Dress(o, look)) {
     } else if (m == "AimLine") {
       eng::MeshRenderer& mr = RendererOf(o, box);

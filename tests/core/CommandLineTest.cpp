@@ -260,6 +260,48 @@ TEST(CommandLine, ThePileFlagPlacesARestingPileThatStays) {
   EXPECT_NE(RunGame("--headless --seconds 1 --pile -1").code, 0);
 }
 
+// A game played to its end from outside: the report tells the end's state, which panels are open and what
+// the results say, and the keys the end wrote.
+TEST(CommandLine, TheReportShowsAGameOverAndItsResults) {
+  const std::string script = TempFile("over.json", R"({"events": [
+    {"t": 0.2, "type": "place", "value": 64, "position": [-5, 2.04, -30]},
+    {"t": 0.2, "type": "place", "value": 64, "position": [-5, 2.04, -34.2], "rotation": [-90, 45, 0]},
+    {"t": 1.0, "type": "press", "x": 540, "y": 700}, {"t": 1.1, "type": "release", "x": 540, "y": 700},
+    {"t": 3.5, "type": "place", "value": 2, "position": [6, 1.3, -16]}]})");
+  // The crossing offers the revive; its card is still open at 6 s.
+  Result r = RunGame("--headless --seconds 6 --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["gameOver"]["ov"], true);
+  EXPECT_EQ(report["gameOver"]["life"], 0);
+  EXPECT_EQ(report["gameOver"]["overrrr"], false);
+  EXPECT_EQ(report["props"]["over"], true);
+  EXPECT_EQ(report["props"]["cardShown"], true);
+  EXPECT_EQ(report["props"]["running"], nlohmann::json::array({"FlyOutCardAlive"}));
+  EXPECT_EQ(report["texts"]["btnText"], "复活");
+
+  // Left alone, the card runs out and the results open.
+  r = RunGame("--headless --seconds 14 --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0) << r.out;
+  report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["gameOver"]["overrrr"], true);
+  EXPECT_EQ(report["gameOver"]["newBest"], true);
+  EXPECT_EQ(report["ui"]["panels"]["gameOverPanel"], true);
+  EXPECT_EQ(report["ui"]["panels"]["ingameUI"], false);
+  EXPECT_EQ(report["ui"]["panels"]["pausePanel"], false);
+  EXPECT_EQ(report["texts"]["gameOverSText"], "<color=#FFE900>128</color><color=black><size=45>分</size></color>");
+  EXPECT_EQ(report["texts"]["gameOverShootCountText"],
+            "共发射<color=#FF0000>1</color>次       用时<color=#FF0000>0</color>分<color=#FF0000>11</color>秒.");
+  EXPECT_EQ(report["texts"]["lianxiaoJText"], "加成<color=#FF0000>0</color>分    连续合成率<color=#FF0000>0.0</color>%.");
+  EXPECT_TRUE(report["texts"].contains("highSocText"));
+  EXPECT_FALSE(report["texts"].contains("currentSourceText")) << "the in-game HUD is hidden";
+  EXPECT_EQ(report["keys"]["jiesuo5"], 1);
+  EXPECT_EQ(report["keys"]["playwjone"], 1);
+  EXPECT_EQ(report["keys"]["totolsource"], 128);
+  EXPECT_EQ(report["keys"]["iospj"], 1);
+  std::filesystem::remove(script);
+}
+
 }  // namespace
 
 #endif

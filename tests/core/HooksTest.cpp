@@ -4,7 +4,11 @@
 #include "GameFixture.h"
 
 #include "engine/runtime/GameObject.h"
+#include "game/app/UIManager.h"
+#include "game/core/GameOver.h"
+#include "game/core/RedLineWatch.h"
 #include "game/core/SessionPart.h"
+#include "game/props/PropManager.h"
 #include "game/scene/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +57,19 @@ class RecordingPart : public eng::Component, public SessionPart {
   void Note(std::string c) { calls.push_back(std::move(c)); }
 };
 
+// The hooks as a later subsystem finds them in a controller of its own: the scene's parts (the red line,
+// the game over, the props, the in-game UI) are taken out, so claims and counts are the recorders' alone.
+void RemoveSceneParts(GameFixture& g) {
+  GameManager& gm = g.gm();
+  eng::GameObject& owner = gm.gameObject();
+  if (auto* p = owner.GetComponent<RedLineWatch>()) gm.hooks.Remove(*p);
+  if (auto* p = owner.GetComponent<GameOver>()) gm.hooks.Remove(*p);
+  if (auto* p = owner.GetComponent<UIManager>()) gm.hooks.Remove(*p);
+  if (PropManager* p = gm.propManager.Get()) gm.hooks.Remove(*p);
+}
+
 RecordingPart& AddPart(GameFixture& g, const char* name = "Recorder") {
+  RemoveSceneParts(g);
   auto& part = g.world().CreateObject(name).AddComponent<RecordingPart>();
   g.gm().hooks.Add(part);
   return part;
@@ -180,7 +196,8 @@ TEST(SessionHooks, AClaimStopsAtTheFirstPartThatTakesIt) {
 
 TEST(SessionHooks, APartWhoseObjectIsGoneIsSkipped) {
   GameFixture g;
-  const std::size_t sceneParts = g.gm().hooks.size();  // the scene's own
+  RemoveSceneParts(g);
+  const std::size_t sceneParts = g.gm().hooks.size();  // the scene's own that claim nothing
   RecordingPart& gone = AddPart(g, "Gone");
   RecordingPart& stays = AddPart(g, "Stays");
   g.gm().hooks.Add(stays);  // twice: still one entry
