@@ -150,8 +150,8 @@ void UIManager::ShowAi(bool on) {
   SetText(outText, label);
   SetText(outText2, label);
   const std::string& icon = spautoicon[on ? 0 : 1];
-  if (eng::UiImage* i = aiSprite.Get()) i->SetSpritePath(icon);
-  if (eng::UiImage* i = aiSprite2.Get()) i->SetSpritePath(icon);
+  if (eng::UiImage* i = aiSprite.Get()) i->SetSprite(icon);
+  if (eng::UiImage* i = aiSprite2.Get()) i->SetSprite(icon);
 }
 
 // ---- the results ----

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/services/AdMediation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
@@ -115,7 +116,7 @@ void PropManager::TriggerLife() {
   SetActive(btn, true);
   StopRoutine(flyOutCardAlive_);
   flyOutCardAlive_ = StartRoutine(FlyOutCardAlive());
-  if (eng::UiImage* icon = propIcon2.Get(); icon && propSprite.size() > 2) icon->SetSpritePath(propSprite[2]);
+  if (eng::UiImage* icon = propIcon2.Get(); icon && propSprite.size() > 2) icon->SetSprite(propSprite[2]);
   SetText(achieveCountTextDown, "x1");
 }
 
@@ -157,7 +158,20 @@ void PropManager::OnClickGiveUp() {
 eng::Routine PropManager::NetError() {
   co_await eng::WaitSeconds{1.0f};
   const AdFunctionScript* ads = AdFunctionScript::Instance;
-  if (reviveVideo_ && (!ads || ads->neterror)) {
+  if (!reviveVideo_) co_return;
+  if (!ads || ads->neterror) {
+    reviveVideo_ = false;
+    EndGame();
+    co_return;
+  }
+  // The video is on: a video closed before its reward pays nothing, and the card is gone, so the game ends
+  // as when the card runs out, once the reward would have come (0.4 s after the close).
+  while (ads && ads->network() && ads->network()->IsShowing()) {
+    co_await eng::NextFrame{};
+    ads = AdFunctionScript::Instance;
+  }
+  co_await eng::WaitSeconds{kRewardGrace};
+  if (reviveVideo_) {
     reviveVideo_ = false;
     EndGame();
   }

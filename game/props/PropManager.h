@@ -11,7 +11,8 @@
 //                     it is open; FlyOutCardAlive runs its countdown
 //   FlyOutCardAlive   6.6 s, then the card slides out (0.25 s), 0.5 s later the game ends (RealOver)
 //   OnClickDoubleGet  the card goes at once and the rewarded video of index 888 is asked for; NetError ends
-//                     the game 1 s later if none was ready; its reward AdBack888 revives (GameManager::Alive)
+//                     the game 1 s later if none was ready, or once a video closed before its end has paid
+//                     nothing; its reward AdBack888 revives (GameManager::Alive)
 //
 // A session part: a restart, a mode start or leaving to the menu stops the countdown and the video check,
 // puts the card away and drops a reward still to come for the old game.
@@ -41,6 +42,8 @@ class PropManager : public eng::Component, public SessionPart {
   static constexpr float kCardShownY = 310.0f;
   static constexpr const char* kFlyOutCardAlive = "FlyOutCardAlive";
   static constexpr const char* kNetError = "NetError";
+  // How long after its video closed the revive's reward may still come (the ads pay 0.4 s after a close).
+  static constexpr float kRewardGrace = 0.6f;
 
   // ---- offers ----
   std::vector<std::string> propSprite{"SkillPrefab/Bomb", "SkillPrefab/Wan", "SkillPrefab/Alive"};

@@ -39,7 +39,7 @@ glm::vec4 PanelStyle::Hex(unsigned rgb, float alpha) {
 
 eng::ui::ImageStyle PanelStyle::Sliced(std::string_view sprite, float corner, glm::vec4 colour) {
   // The sprites are made at the content's texture size; their slice inset is a share of it.
-  const float border = UiSprites::BorderFraction(sprite) * static_cast<float>(ContentOptions{}.textureSize);
+  const float border = static_cast<float>(UiSprites::BorderFor(sprite, ContentOptions{}.textureSize));
   return {.colour = colour, .sprite = sprite, .border = border, .borderScale = border > 0.0f ? corner / border : 1.0f};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/app/AdFunctionScript.h"
 #include "game/app/AudioManager.h"
 #include "game/app/FPSDisplay.h"
 #include "game/app/ModeManager.h"
@@ -186,6 +187,23 @@ TEST(Results, RestartStartsAFreshGameWithTheHudBack) {
   EXPECT_FALSE(g.gm().overrrr);
   EXPECT_EQ(g.gm().life, 1);
   EXPECT_EQ(g.Key("currentsource"), 0);
+}
+
+TEST(Results, RestartShowsAnInterstitialOnceTheResultsHaveBeenSeen) {
+  for (const int iospj : {0, 1}) {
+    SCOPED_TRACE(iospj);
+    InGame g;
+    g.EndTheGame();
+    g.store().SetInt("iospj", iospj);  // GoToCommont stores 1 a second after the results open
+    auto interstitials = [] {
+      int n = 0;
+      for (const auto& e : AdFunctionScript::Instance->requests().entries()) n += e.rewarded ? 0 : 1;
+      return n;
+    };
+    const int before = interstitials();
+    g.Click("RestartBtn");
+    EXPECT_EQ(interstitials(), before + iospj);
+  }
 }
 
 TEST(Admin, TheSwitchGivesGoldEveryTimeAndTogglesTheModesPanel) {

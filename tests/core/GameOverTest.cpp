@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AdFunctionScript.h"
+#include "game/app/AdVideoPanel.h"
 #include "game/app/AudioManager.h"
 #include "game/app/ModeManager.h"
 #include "game/app/UIManager.h"
@@ -22,9 +23,21 @@
 namespace game::test {
 namespace {
 
+// The ads of these games: the local test network, with 2-second rewarded videos, or none ever ready.
+SceneSettings AdsOf(bool videos) {
+  SceneSettings s = RepoSettings();
+  s.ads.rewarded.showSeconds = 2.0f;
+  s.ads.rewarded.noAdReady = !videos;
+  return s;
+}
+
+// An endless game started once the ad network has its first video (it loads 4 s after the scene).
 class Ending : public GameFixture {
  public:
-  Ending() { StartEndless(); }
+  explicit Ending(bool videos = true) : GameFixture(AdsOf(videos)) {
+    StepSeconds(4.6f);
+    StartEndless();
+  }
 
   PropManager& props() { return *gm().propManager; }
   UIManager& ui() { return *gm().uIManager; }
@@ -40,9 +53,14 @@ class Ending : public GameFixture {
   }
   // The card's button, as the player presses it.
   void PressRevive() { Find("btn")->GetComponent<eng::Button>()->Click(); }
-  // The rewarded video was watched to its end: the ad controller pays its reward.
-  void VideoWatched() { props().AdBack888(); }
-  void NoVideoReady() { AdFunctionScript::Instance->neterror = true; }
+  // The video panel's close button, as the player presses it.
+  void CloseVideo() { Find(AdVideoPanel::kCloseButton)->GetComponent<eng::Button>()->Click(); }
+  // The revive's video watched to its end and closed; its reward comes 0.4 s later.
+  void WatchVideo() {
+    StepSeconds(2.1f);
+    CloseVideo();
+    StepSeconds(0.5f);
+  }
   int Finished() { return Key("jiesuo5"); }
 };
 
@@ -90,9 +108,11 @@ TEST(Revive, AWatchedVideoClearsTheZoneAndPlayGoesOnWithTheSameScore) {
   g.PressRevive();
   EXPECT_FALSE(g.props().over);
   EXPECT_GT(g.props().cardPanel->transform().localPosition().y, 1000.0f) << "the card goes at once";
-  g.StepSeconds(0.4f);  // the video plays
-  g.VideoWatched();
-  EXPECT_FALSE(gm.ov);
+  EXPECT_FALSE(AdFunctionScript::Instance->neterror);
+  g.StepSeconds(2.1f);  // the video plays to its end
+  EXPECT_TRUE(gm.ov);
+  g.CloseVideo();
+  ASSERT_TRUE(g.StepUntil([&] { return !gm.ov; }, 0.6f)) << "the reward revives";
   EXPECT_TRUE(near.die) << "the zone is marked at once";
   EXPECT_FALSE(far.die);
   const eng::ObjectRef nearRef = near.gameObject().ref(), farRef = far.gameObject().ref();
@@ -129,18 +149,34 @@ TEST(Revive, IgnoringTheCardEndsTheGameAfterItsCountdownAndSlideOut) {
 }
 
 TEST(Revive, AnUnavailableVideoEndsTheGameOneSecondAfterThePress) {
-  Ending g;
+  Ending g(false);
   g.Cross();
   g.StepSeconds(2.0f);
-  g.NoVideoReady();
   g.PressRevive();
+  EXPECT_TRUE(AdFunctionScript::Instance->neterror);
   g.StepSeconds(0.95f);
   EXPECT_FALSE(g.gm().overrrr);
   g.StepSeconds(0.1f);
   EXPECT_TRUE(g.gm().overrrr);
   EXPECT_EQ(g.Finished(), 1);
-  g.VideoWatched();  // a reward that comes anyway is too late
+  g.props().AdBack888();  // a reward that would come anyway is too late
   EXPECT_TRUE(g.gm().ov);
+}
+
+TEST(Revive, AVideoClosedBeforeItsEndEndsTheGameAsWhenTheCardRunsOut) {
+  Ending g;
+  g.Cross();
+  g.StepSeconds(1.0f);
+  g.PressRevive();
+  g.StepSeconds(1.2f);
+  EXPECT_FALSE(g.gm().overrrr) << "the video still plays";
+  g.CloseVideo();
+  g.StepSeconds(0.5f);
+  EXPECT_FALSE(g.gm().overrrr) << "a reward may still come";
+  g.StepSeconds(0.2f);
+  EXPECT_TRUE(g.gm().overrrr);
+  EXPECT_EQ(g.Finished(), 1);
+  EXPECT_TRUE(g.StepUntil([&] { return g.ui().gameOverOpen(); }, 2.0f));
 }
 
 TEST(Revive, GivingTheCardUpEndsTheGameAtOnce) {
@@ -273,9 +309,14 @@ const Moment kMoments[] = {
     {"the video check",
      [](Ending& g) {
        g.Cross();
-       g.NoVideoReady();
        g.PressRevive();
        g.StepSeconds(0.5f);
+     }},
+    {"the video playing",
+     [](Ending& g) {
+       g.Cross();
+       g.PressRevive();
+       g.StepSeconds(1.5f);
      }},
     {"the zone's sweep",
      [](Ending& g) {
@@ -283,7 +324,9 @@ const Moment kMoments[] = {
        g.StepSeconds(0.2f);
        g.Cross(0.0f);
        g.PressRevive();
-       g.VideoWatched();
+       g.StepSeconds(2.1f);
+       g.CloseVideo();
+       ASSERT_TRUE(g.StepUntil([&] { return !g.gm().ov; }, 0.6f));
        g.StepSeconds(0.5f);
      }},
     {"the new-best wait",
