@@ -66,6 +66,7 @@ struct Options {
   bool fixedStep = false;
   int pile = 0;
   bool autoplay = false;
+  bool untilOver = false;
   std::string adRewarded;      // the local test network: ready, none, fail-load, fail-play
   std::string adInterstitial;
   bool demo = false;
@@ -140,6 +141,28 @@ struct Session {
   }
 };
 
+// --until-over: the game has ended for good and its results panel has been open for a moment. The results
+// open when the end clears lockToSuccess again (overrrr stays set until the next game).
+class GameEnded {
+ public:
+  static constexpr double kSettleSeconds = 1.5;
+  explicit GameEnded(const Session& s) : s_(s) {}
+  bool operator()() {
+    const game::GameManager& gm = *s_.gm;
+    if (!gm.overrrr || gm.lockToSuccess) {
+      seenAt_ = -1.0;
+      return false;
+    }
+    const double now = s_.world->clock().unscaledTime;
+    if (seenAt_ < 0.0) seenAt_ = now;
+    return now - seenAt_ >= kSettleSeconds;
+  }
+
+ private:
+  const Session& s_;
+  double seenAt_ = -1.0;
+};
+
 // Prints or writes the final state as asked; returns the exit code.
 int Report(Session& s) {
   const Options& o = s.options;
@@ -212,9 +235,12 @@ int RunWindow(std::shared_ptr<Session> s) {
   eng::World& world = *s->world;
   std::string error;
   if (!o.screenshot.empty()) {
-    // Fixed 1/64 s frames up to the asked time, as in a headless run: the same picture every time.
-    if (!s->graphics->TakePicture(world, o.at, o.screenshot, &error)) return Fail(error);
-    return 0;
+    // Fixed 1/64 s frames up to the asked time (or the game's end), as in a headless run: the same picture
+    // every time.
+    const bool taken = o.untilOver ? s->graphics->TakePicture(world, GameEnded(*s), o.seconds, o.screenshot, &error)
+                                   : s->graphics->TakePicture(world, o.at, o.screenshot, &error);
+    if (!taken) return Fail(error);
+    return Report(*s);
   }
   // Fingers come as touches; the first one is also the mouse, as on a phone.
   eng::InputSystem::Of(world).SetMirrorTouchAsMouse(true);
@@ -266,6 +292,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 600));
   app.add_flag("--autoplay", o.autoplay,
                "the auto-aim player plays the mode's game, as with the in-game AI switch on, until it ends");
+  app.add_flag("--until-over", o.untilOver,
+               "end the run (or take the --screenshot) once the game has ended and its results have been on screen "
+               "for 1.5 s; --seconds is the limit");
   app.add_flag("--demo", o.demo, "the demo: the auto player at a twentieth of its pace, starting again after every end")
       ->excludes("--autoplay");
   const auto adStates = CLI::IsMember({"ready", "none", "fail-load", "fail-play"});
@@ -287,6 +316,9 @@ int main(int argc, char** argv) {
   if (o.mode != "endless") return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless");
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
+  if (o.untilOver && o.seconds <= 0.0) return Fail("--until-over needs --seconds N, the longest the run may take");
+  if (o.untilOver && !o.headless && o.screenshot.empty()) return Fail("--until-over ends a --headless run or a --screenshot");
+  if (o.untilOver && o.demo) return Fail("--until-over: the demo starts again after every end; leave out --demo");
   if (!o.headless && !o.fixedStep && app.count("--frame-time") > 0)
     return Fail("--frame-time sets the frames of a --headless or --fixed-step run");
 
@@ -367,6 +399,11 @@ int main(int argc, char** argv) {
     gm.AutoShootPrepare();
   }
   if (!o.headless) return RunWindow(std::move(s));
-  world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
+  if (o.untilOver) {
+    GameEnded ended(*s);
+    while (world.clock().unscaledTime + 1e-9 < o.seconds && !ended()) world.Step(static_cast<float>(o.frameTime));
+  } else {
+    world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
+  }
   return Report(*s);
 }

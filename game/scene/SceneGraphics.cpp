@@ -64,9 +64,14 @@ void SceneGraphics::Attach(eng::World& world, const SceneSettings& settings) {
 }
 
 bool SceneGraphics::TakePicture(eng::World& world, double at, const std::string& path, std::string* error) {
+  return TakePicture(world, [] { return false; }, at, path, error);
+}
+
+bool SceneGraphics::TakePicture(eng::World& world, const std::function<bool()>& ready, double limit,
+                                const std::string& path, std::string* error) {
   if (drawing_) drawing_->enabled = false;
-  const double last = at - eng::World::kHeadlessFrameTime;
-  while (world.clock().unscaledTime + 1e-9 < last) world.Step(eng::World::kHeadlessFrameTime);
+  const double last = limit - eng::World::kHeadlessFrameTime;
+  while (world.clock().unscaledTime + 1e-9 < last && !ready()) world.Step(eng::World::kHeadlessFrameTime);
   if (drawing_) drawing_->enabled = true;
   world.Step(eng::World::kHeadlessFrameTime);
   return renderer_->SaveScreenshot(path, error);

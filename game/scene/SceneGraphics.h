@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,10 @@ class SceneGraphics {
   // Steps fixed frames of 1/64 s until `at` seconds have passed, at least one, and saves the last as a PNG.
   // Only that frame is drawn; the frames before it run as in a headless game.
   bool TakePicture(eng::World& world, double at, const std::string& path, std::string* error);
+  // The same, but the picture is of the first frame after which `ready()` holds, or of the frame at `limit`
+  // seconds if it never does.
+  bool TakePicture(eng::World& world, const std::function<bool()>& ready, double limit, const std::string& path,
+                   std::string* error);
 
   eng::GraphicsContext& context() { return *context_; }
   eng::Renderer& renderer() { return *renderer_; }

@@ -188,6 +188,22 @@ TEST(CommandLine, ScriptedAdsAndTheAdFlagsShowInTheReport) {
   std::filesystem::remove(script);
 }
 
+// --until-over ends a run 1.5 s after the game's end has opened its results, or at --seconds.
+TEST(CommandLine, UntilOverEndsTheRunWithTheGame) {
+  const std::string script = TempFile("over.json", R"({"events": [{"t": 5.0, "type": "set", "field": "overrrr", "value": true},
+    {"t": 5.0, "type": "set", "field": "lockToSuccess", "value": true},
+    {"t": 7.0, "type": "set", "field": "lockToSuccess", "value": false}]})");
+  const Result r = RunGame("--headless --until-over --seconds 60 --script " + script + " --report json");
+  ASSERT_EQ(r.code, 0);
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(r.out)["realTime"].get<double>(), 8.5);  // results at 7 s, then 1.5 s
+  const Result never = RunGame("--headless --until-over --seconds 4 --report json");
+  ASSERT_EQ(never.code, 0);
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(never.out)["realTime"].get<double>(), 4.0);
+  EXPECT_EQ(RunGame("--headless --until-over").code, 2);
+  EXPECT_EQ(RunGame("--headless --until-over --demo --seconds 5").code, 2);
+  std::filesystem::remove(script);
+}
+
 // With a data folder, the app's pause, resume and quit land there as JSON lines; without one nothing is
 // written and the report still lists them.
 TEST(CommandLine, AnalyticsGoToTheDataFolder) {
