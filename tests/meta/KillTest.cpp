@@ -56,6 +56,25 @@ std::string IntegrityCheck(const fs::path& file) {
   return result;
 }
 
+// One stored integer read through a read-only connection of its own, 0 while the key or the file is not
+// there yet. The watcher must not open the store through SettingsStore: a store that is being created by
+// the game at that moment is not yet a settings store, and opening it as one would set it aside.
+int PeekInt(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  int value = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
 TEST(KilledGame, TheStoreKeepsEveryCommittedScoreAndCounter) {
   const fs::path dir = fs::temp_directory_path() / ("cubeshot-kill-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -86,12 +105,11 @@ TEST(KilledGame, TheStoreKeepsEveryCommittedScoreAndCounter) {
       break;
     }
     if (fs::exists(storeFile)) {
-      auto watcher = eng::SettingsStore::OpenFile(storeFile);
-      const int score = watcher->GetInt("currentsource");
+      const int score = PeekInt(storeFile, "currentsource");
       if (score != seenScore) ++scoreChanges;
       seenScore = std::max(seenScore, score);
-      seenBest = std::max(seenBest, watcher->GetInt("bestsource"));
-      seenMinutes = std::max(seenMinutes, watcher->GetInt("totolTime"));
+      seenBest = std::max(seenBest, PeekInt(storeFile, "bestsource"));
+      seenMinutes = std::max(seenMinutes, PeekInt(storeFile, "totolTime"));
       if (scoreChanges >= 4 && seenMinutes >= 1) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
