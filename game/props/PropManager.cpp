@@ -91,6 +91,10 @@ void PropManager::ReflashText() {
 }
 
 void PropManager::ResetAready() {
+  // A new game has no card of the last one counting down, nor its video's reward to come.
+  StopRoutine(flyOutCardAlive_);
+  StopRoutine(netError_);
+  reviveVideo_ = false;
   on2048 = over = flyinnow = onfullYime = false;
   valuePlayerIndex = 0;
   MoveYNow(flyInPanel, devicePos);

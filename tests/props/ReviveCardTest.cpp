@@ -97,6 +97,17 @@ TEST(ReviveCard, ARewardForAGameAlreadyGoneDoesNothing) {
   EXPECT_EQ(g.CountValue(8), 1);
 }
 
+TEST(ReviveCard, ANewGameStartedStraightDropsTheOldCard) {
+  Card g;
+  g.TapR();
+  g.StepSeconds(2.0f);
+  g.gm().StartInit();  // as the level navigation starts a game, without ending the session first
+  g.StepSeconds(8.0f);
+  EXPECT_FALSE(g.gm().overrrr);
+  EXPECT_EQ(g.Key("jiesuo5"), 0);
+  EXPECT_FALSE(g.props().over);
+}
+
 TEST(AdminGesture, FillsTheUniversalCubesAfterBothControls) {
   struct Case {
     const char* name;
