@@ -313,7 +313,8 @@ int main(int argc, char** argv) {
 
   eng::InitLog({.file = {}, .level = o.logLevel, .quiet = false});
 
-  if (o.mode != "endless") return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless");
+  if (o.mode != "endless" && o.mode != "water")
+    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless or --mode water");
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
   if (o.untilOver && o.seconds <= 0.0) return Fail("--until-over needs --seconds N, the longest the run may take");
@@ -389,8 +390,9 @@ int main(int argc, char** argv) {
     eng::InputSystem::Of(world).SetScriptCommandHandler(
         [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
   }
-  // Until the menu exists the game starts straight into an endless session.
-  game::GameScene::StartEndless(gm);
+  // Until the menu exists the game starts straight into a session, as the mode's menu button starts it.
+  if (o.mode == "water") game::GameScene::StartWater(gm);
+  else game::GameScene::StartEndless(gm);
   if (o.pile > 0) game::TestPile::Place(gm, o.pile);
   if (o.demo) {
     gm.StartAIPlay();

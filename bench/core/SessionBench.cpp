@@ -3,44 +3,24 @@
 // step); "Stirred" wakes the pile every frame with small pushes, the worst case of a busy lane. A pile of
 // 120 cubes has to stack, and stacked equal cubes would merge, so the merge cooldown is held on in both:
 // every contact still runs the merge rule up to its first test, and the count stays as asked.
+#include "bench/BenchGame.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "engine/store/SettingsStore.h"
 #include "game/core/AutoAimPlayer.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
-#include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/TestPile.h"
-#include "game/scene/SceneSettings.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
 
 namespace {
 
-game::SceneSettings Settings() {
-  const char* dir = std::getenv("CUBESHOT_SOURCE_DIR");
-  const std::string path = dir ? std::string(dir) + "/data/scene.json" : std::string(CUBESHOT_DEFAULT_DATA_DIR) + "/scene.json";
-  std::string error;
-  auto s = game::SceneSettings::LoadFile(path, error);
-  return s ? *s : game::SceneSettings{};
-}
-
-struct Session {
-  std::unique_ptr<eng::SettingsStore> store = eng::SettingsStore::OpenMemory();
-  std::unique_ptr<eng::World> world;
-  game::GameManager* gm = nullptr;
-
+struct Session : bench::BenchGame {
   // `holdCooldown`: the merge cooldown is kept on every frame, so contacts stop at the rule's first test.
-  explicit Session(int cubes, bool holdCooldown = true) : holdCooldown_(holdCooldown) {
-    game::Prefs::Bind(store.get());
-    world = std::make_unique<eng::World>(eng::WorldOptions{.seed = 3, .headless = true});
-    gm = &game::GameScene::Build(*world, Settings());
+  explicit Session(int cubes, bool holdCooldown = true) : BenchGame(3), holdCooldown_(holdCooldown) {
     game::GameScene::StartEndless(*gm);
     world->StepSeconds(1.0f);
     game::TestPile::Place(*gm, cubes);
@@ -49,10 +29,6 @@ struct Session {
   void Frame() {
     if (holdCooldown_) gm->iscold = true;
     world->Step();
-  }
-  ~Session() {
-    world.reset();
-    game::Prefs::Bind(nullptr);
   }
   int CubesInPlay() const { return static_cast<int>(gm->shootPool->transform().childCount()); }
 

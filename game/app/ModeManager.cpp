@@ -1,8 +1,10 @@
 #include "game/app/ModeManager.h"
 
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/services/DesktopHaptics.h"
 #include "engine/services/Haptics.h"
+#include "game/core/GameManager.h"
 #include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
 
@@ -23,6 +25,29 @@ eng::Haptics* ModeManager::Output() {
     if (!world().headless()) ownHaptics_ = std::make_unique<eng::DesktopHaptics>();
   }
   return ownHaptics_.get();
+}
+
+void ModeManager::OnClickStartNormal() {
+  if (eng::GameObject* red = redline.Get()) red->SetActive(true);
+  if (GameManager* gm = GameManager::instance) gm->levelMode = false;
+  SetWaterModeAndMatchMode(0, false);
+}
+
+void ModeManager::OnClickStart50() {
+  if (eng::GameObject* red = redline.Get()) red->SetActive(true);
+  if (GameManager* gm = GameManager::instance) gm->levelMode = false;
+  SetWaterModeAndMatchMode(50, false);
+}
+
+void ModeManager::SetWaterModeAndMatchMode(int count, bool match) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  gm->oneSceneMode = false;
+  gm->matchMode = match;
+  gm->waterCount = count;
+  gm->waterMode = count != 0;
+  gm->ResetLevel(false, true);
+  if (eng::GameObject* aim = gm->aimLine.Get()) aim->SetActive(false);
 }
 
 void ModeManager::HapTic(int h) {

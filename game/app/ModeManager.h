@@ -17,6 +17,15 @@ namespace game {
 class ModeManager : public eng::ProcessInstance<ModeManager> {
  public:
   eng::ObjectRef ingameUI;  // the in-game HUD's root
+  eng::ObjectRef redline;  // the red line (hidden in level mode)
+
+  // The entries of the endless and projectile modes, as their menu buttons start them: the red line shown,
+  // level mode off, the mode's flags, and a fresh game at once.
+  void OnClickStartNormal();
+  void OnClickStart50();
+  // The volley count (50 in the projectile mode, 0 otherwise) and the two-scene match flag; then a fresh
+  // game starts at once and the aim guide is hidden.
+  void SetWaterModeAndMatchMode(int count, bool match);
 
   // One key-press pulse of strength h (1 light, 2 medium, 3 strong); nothing while "haptic" is not 1.
   void HapTic(int h);

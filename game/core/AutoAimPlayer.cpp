@@ -61,7 +61,8 @@ void AutoAimPlayer::SetYaw(GameManager& gm, float yaw) {
 }
 
 void AutoAimPlayer::AutoAimAI(GameManager& gm) {
-  if (!gm.autoShoot) return;
+  // The projectile mode's volley fires its own cubes; the auto player takes over once play begins.
+  if (!gm.autoShoot || gm.startwater) return;
   eng::GameObject* waiting = WaitingCube(gm);
   if (!waiting) return;
   const int value = gm.cellBoxNow->id;

@@ -100,8 +100,7 @@ void GameManager::ShowSessionTexts() {
 void GameManager::StartPlay() {
   const bool projectile = waterMode && !levelMode && !matchMode && !oneSceneMode;
   // With no volley part the projectile game starts as an endless one.
-  // subsystem hook: StartVolley
-  if (projectile && hooks.StartVolley(*this)) {
+  if (projectile && RandomInitShoot()) {
     SetActiveOf(nextTextObj, false);
     return;
   }
@@ -109,6 +108,29 @@ void GameManager::StartPlay() {
   SetTextOf(buttomText, "按住并左右滑动来瞄准");
   Invoke(kLinkLoadRandomBox, 0.5f, [this] { LinkLoadRandomBox(); });
   Invoke(kSetQuitBtn, 1.0f, [this] { SetQuitBtn(); });
+}
+
+bool GameManager::RandomInitShoot() {
+  // subsystem hook: StartVolley
+  return hooks.StartVolley(*this);
+}
+
+void GameManager::SkillAdBackSpickd() {
+  auto occupied = [](const eng::ObjectRef& parent) {
+    const eng::GameObject* p = parent.Get();
+    if (!p) return false;
+    for (const eng::Transform* c : p->transform().children()) {
+      if (!c->gameObject().destroyed()) return true;
+    }
+    return false;
+  };
+  if (occupied(firePoint2) || occupied(shootPool)) return;
+  if (world().scheduler().IsRunning(volleyRoutine) || IsInvoking(kLinkLoadRandomBox)) return;
+  StartPlay();
+}
+
+void GameManager::CaeckAdErrorWaterMode() {
+  if (AdFunctionScript::Instance && AdFunctionScript::Instance->neterror) SkillAdBackSpickd();
 }
 
 void GameManager::SpawnCubeByData() {

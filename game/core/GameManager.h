@@ -255,6 +255,16 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   // The start of play once the session is set up: the projectile volley, or the first cube 0.5 s later and
   // the quit button 1 s later. StartInit calls it, or the part that took the start over when it hands on.
   void StartPlay();
+  // The projectile mode's opening volley, run by the part that claims it (its handle in volleyRoutine);
+  // false when no part runs volleys.
+  bool RandomInitShoot();
+  // Play starts once (the opening skill panel's way in): nothing when a cube waits or is in play, or the
+  // volley or the first load is already under way.
+  void SkillAdBackSpickd();
+  // 0.3 s after an opening skill was chosen through a rewarded video, by name: with no video to show (the
+  // ad facade's neterror), play starts without the skill.
+  void CaeckAdErrorWaterMode();
+  static constexpr const char* kCaeckAdErrorWaterMode = "CaeckAdErrorWaterMode";
   void ResetDefaultValue();
   void SpawnCubeByData();
   void AutoCellBox();

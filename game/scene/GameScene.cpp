@@ -42,6 +42,7 @@
 #include "game/scene/LaneLook.h"
 #include "game/scene/LoadOrder.h"
 #include "game/scene/MetaScene.h"
+#include "game/scene/WaterLayout.h"
 
 #include <algorithm>
 
@@ -283,6 +284,8 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.cam = eng::Ref<eng::Camera>(&cam);
   gm.poolMat = eng::Ref<eng::Look>(&poolLook);
   gm.flashRedLine = flash.ref();
+  mode.redline = red.ref();
+  WaterLayout::Build(w, gm, s);
   gm.inGame = false;  // the menu starts sessions
   eng::GameObject& ingameUI = HudLayout::Build(w, canvas, gm, &audio);
   mode.ingameUI = ingameUI.ref();
@@ -316,18 +319,23 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   return gm;
 }
 
-void GameScene::StartEndless(GameManager& gm) {
-  gm.levelMode = false;
-  gm.waterCount = 0;
-  gm.waterMode = false;
-  gm.matchMode = false;
-  gm.oneSceneMode = false;
+namespace {
+
+// What the mode's camera step will do once the menu moves the camera in: the in-game HUD comes up.
+void ShowHud(GameManager& gm) {
   if (gm.modeManager && gm.modeManager->ingameUI) gm.modeManager->ingameUI->SetActive(true);
-  // The red line is shown in the endless game (its flash is a part of it).
-  if (eng::GameObject* flash = gm.flashRedLine.Get(); flash && flash->transform().parent()) {
-    flash->transform().parent()->gameObject().SetActive(true);
-  }
-  gm.ResetLevel(false, true);
+}
+
+}  // namespace
+
+void GameScene::StartEndless(GameManager& gm) {
+  if (ModeManager* mode = gm.modeManager.Get()) mode->OnClickStartNormal();
+  ShowHud(gm);
+}
+
+void GameScene::StartWater(GameManager& gm) {
+  if (ModeManager* mode = gm.modeManager.Get()) mode->OnClickStart50();
+  ShowHud(gm);
 }
 
 }  // namespace game

@@ -39,8 +39,9 @@ class GameScene {
   // store must be bound (Prefs::Bind) before.
   static GameManager& Build(eng::World& world, const SceneSettings& settings);
 
-  // Starts an endless session, as the menu's endless button does.
+  // Starts an endless or a projectile session, as the menu's buttons do (ModeManager's entries).
   static void StartEndless(GameManager& gm);
+  static void StartWater(GameManager& gm);
 };
 
 }  // namespace game

@@ -54,6 +54,7 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& p = s.physics;
   auto& pr = s.props;
   auto& a = s.ads;
+  auto& w = s.water;
   std::vector<Field> fields{
       {"session.admin", &g.admin},
       {"session.sync", &g.sync},
@@ -106,6 +107,8 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"look.padSize", &k.padSize, 0, 50},
       {"look.cubeSpecular", &k.cubeSpecular, 0, 10},
       {"look.cubeShininess", &k.cubeShininess, 1, 1000},
+      {"water.nozzleMax", &w.nozzleMax, 0, 80},
+      {"water.firePitch", &w.firePitch, -60, 60},
       {"physics.cubeMass", &p.cubeMass, 0.001f, 1e6f},
       {"physics.cubeDrag", &p.cubeDrag, 0, 100},
       {"physics.cubeAngularDrag", &p.cubeAngularDrag, 0, 100},

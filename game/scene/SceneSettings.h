@@ -85,6 +85,12 @@ struct SceneSettings {
     float cubeSpecular = 0.9f;
     float cubeShininess = 90.0f;
   } look;
+  // The projectile mode's nozzle at the launcher: how far it sweeps to each side, and how far its launch
+  // point is tilted up (+) or down (-) from the push's own 31 ... 37 degrees of rise.
+  struct Water {
+    float nozzleMax = 30.0f;   // degrees
+    float firePitch = 0.0f;    // degrees
+  } water;
 
   struct Physics {
     float cubeMass = 2.2f;

@@ -43,6 +43,8 @@ struct SceneVisuals::Dresser {
   std::map<eng::CubeQuality, eng::MeshPtr> cubeMeshes;
   eng::MeshPtr pad = eng::MeshFactory::RoundedCube(1.0f, 0.4f, 4);
   eng::MeshPtr box = eng::MeshFactory::Box();
+  eng::MeshPtr cylinder = eng::MeshFactory::Cylinder(0.5f, 1.0f, 32);
+  eng::MeshPtr foot = eng::MeshFactory::Cone(0.5f, 1.0f, 32, 0.34f);
 
   explicit Dresser(const SceneSettings& s) : settings(s) {}
 
@@ -50,6 +52,33 @@ struct SceneVisuals::Dresser {
     eng::MeshPtr& m = cubeMeshes[q];
     if (!m) m = eng::MeshFactory::RoundedCube(q);
     return m;
+  }
+
+  // The projectile mode's nozzle: a white foot, a glossy blue barrel with a white lip, and a spray of
+  // drops at its mouth that every shot replays.
+  void DressNozzle(eng::GameObject& o, const std::string& m) {
+    if (m == "NozzleSpray") {
+      if (o.GetComponent<eng::ParticleBurst>()) return;
+      eng::ParticleBurstSettings spray;
+      spray.count = 16;
+      spray.colours = {{0.55f, 0.85f, 1.0f, 0.9f}, {0.85f, 0.96f, 1.0f, 0.9f}, {0.3f, 0.7f, 1.0f, 0.9f}};
+      spray.sizeMin = 0.35f;
+      spray.sizeMax = 0.7f;
+      spray.speedMin = 4.0f;
+      spray.speedMax = 9.0f;
+      spray.lifeMin = 0.35f;
+      spray.lifeMax = 0.7f;
+      spray.direction = {0.0f, 0.4f, -0.92f};  // up the lane, as the shots go
+      spray.spreadDegrees = 30.0f;
+      spray.additive = false;
+      o.AddComponent<eng::ParticleBurst>(spray);
+      return;
+    }
+    const bool barrel = m == "NozzleBarrel";
+    eng::MeshRenderer& mr = RendererOf(o, m == "NozzleBase" ? foot : cylinder);
+    mr.material().colour = barrel ? glm::vec4(0.16f, 0.62f, 0.95f, 1.0f) : glm::vec4(0.96f, 0.97f, 1.0f, 1.0f);
+    mr.material().specular = 0.9f;
+    mr.material().shininess = 80.0f;
   }
 
   void Dress(eng::GameObject& o, const eng::Look& look) {
@@ -77,6 +106,8 @@ struct SceneVisuals::Dresser {
       mr.material().lit = false;
       mr.castShadows = false;
     } else if (IslandLook::Dress(o, look)) {
+    } else if (m.starts_with("Nozzle")) {
+      DressNozzle(o, m);
     } else if (m == "AimLine") {
       eng::MeshRenderer& mr = RendererOf(o, box);
       mr.material().colour = {1.0f, 1.0f, 1.0f, 0.55f};

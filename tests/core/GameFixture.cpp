@@ -42,6 +42,8 @@ void GameFixture::StartEndless() {
   EXPECT_TRUE(WaitForLauncher()) << "the first cube never became ready";
 }
 
+void GameFixture::StartWater() { GameScene::StartWater(*gm_); }
+
 bool GameFixture::WaitForLauncher(float maxSeconds) {
   return StepUntil([this] { return gm_->canShoot && gm_->BoxNow; }, maxSeconds);
 }

@@ -32,6 +32,8 @@ class GameFixture {
 
   // Starts an endless session and steps until the first cube waits on a ready launcher.
   void StartEndless();
+  // Starts a projectile session as its menu button does; its volley begins 0.5 s later.
+  void StartWater();
   // Steps until the launcher is ready (at most `maxSeconds`); false if it never got ready.
   bool WaitForLauncher(float maxSeconds = 5.0f);
 

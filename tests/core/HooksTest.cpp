@@ -8,6 +8,7 @@
 #include "game/core/GameOver.h"
 #include "game/core/RedLineWatch.h"
 #include "game/core/SessionPart.h"
+#include "game/core/WaterMode.h"
 #include "game/props/PropManager.h"
 #include "game/scene/GameScene.h"
 
@@ -113,6 +114,8 @@ TEST(StartOfPlay, APartThatTakesTheStartOverHandsPlayOn) {
 
 TEST(StartOfPlay, TheProjectileModeAsksForItsVolleyAndStartsAsEndlessWithoutOne) {
   GameFixture g;
+  // The scene's own volley part out of the way: this one stands in for it.
+  g.gm().hooks.Remove(*g.world().Find("WaterMode")->GetComponent<WaterMode>());
   RecordingPart& volley = AddPart(g, "Volley");
   g.gm().waterMode = true;
   g.gm().ResetLevel(false, true);
