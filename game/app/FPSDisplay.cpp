@@ -2,6 +2,7 @@
 
 #include "engine/runtime/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFormat.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +20,7 @@ void FPSDisplay::Sample(float unscaledDt) {
     labelTimer_ = 0.0f;
     if (eng::Text* t = label.Get()) {
       const float shown = std::min(fps(), 60.0f);
-      t->SetText(fmt::format("{0} FPS", static_cast<int>(std::lround(shown))));
+      t->SetText(eng::TextFormat::Format("{0} FPS", eng::TextFormat::Fixed(shown, 0)));
     }
   }
 }

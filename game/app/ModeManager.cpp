@@ -4,6 +4,7 @@
 #include "engine/runtime/World.h"
 #include "engine/services/DesktopHaptics.h"
 #include "engine/services/Haptics.h"
+#include "game/app/EffectManager.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
@@ -25,6 +26,11 @@ eng::Haptics* ModeManager::Output() {
     if (!world().headless()) ownHaptics_ = std::make_unique<eng::DesktopHaptics>();
   }
   return ownHaptics_.get();
+}
+
+void ModeManager::OnSceneLoaded() {
+  BindInstance();
+  if (EffectManager::instance) EffectManager::instance->RandomOneColor(Prefs::GetInt("currentMap"));
 }
 
 void ModeManager::OnClickStartNormal() {

@@ -19,6 +19,9 @@ class ModeManager : public eng::ProcessInstance<ModeManager> {
   eng::ObjectRef ingameUI;  // the in-game HUD's root
   eng::ObjectRef redline;  // the red line (hidden in level mode)
 
+  // The scene-load step: the colour theme of the scene in use ("currentMap").
+  void OnSceneLoaded();
+
   // The entries of the endless and projectile modes, as their menu buttons start them: the red line shown,
   // level mode off, the mode's flags, and a fresh game at once.
   void OnClickStartNormal();

@@ -3,6 +3,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/app/AdFunctionScript.h"
+#include "game/app/EffectManagerFly.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionFields.h"
@@ -90,6 +91,34 @@ bool ReadAd(const Json& e, bool& interstitial, int& index, std::string& error) {
   return true;
 }
 
+// An award flight of `count` items from the template `path`, between two screen points.
+struct Fly {
+  std::string path;
+  int count = 0;
+  bool gold = false;
+  glm::vec3 from{0.0f}, to{0.0f};
+};
+
+bool ReadFly(const Json& e, Fly& fly, std::string& error) {
+  if (!OnlyFields(e, {"t", "type", "path", "count", "gold", "from", "to"}, error)) return false;
+  auto path = e.find("path");
+  if (path == e.end() || !path->is_string() || path->get<std::string>().empty()) {
+    return Fail(error, "field \"path\" must name a fly template");
+  }
+  fly.path = path->get<std::string>();
+  auto count = e.find("count");
+  if (count == e.end() || !count->is_number_integer() || count->get<std::int64_t>() < 0 ||
+      count->get<std::int64_t>() > SessionCommands::kMaxFlyItems) {
+    return Fail(error, "field \"count\" must be a whole number from 0 to " + std::to_string(SessionCommands::kMaxFlyItems));
+  }
+  fly.count = count->get<int>();
+  if (auto gold = e.find("gold"); gold != e.end()) {
+    if (!gold->is_boolean()) return Fail(error, "field \"gold\" must be true or false");
+    fly.gold = gold->get<bool>();
+  }
+  return ReadVec3(e, "from", fly.from, true, error) && ReadVec3(e, "to", fly.to, true, error);
+}
+
 }  // namespace
 
 const eng::CommandTable& SessionCommands::Commands() {
@@ -110,6 +139,11 @@ const eng::CommandTable& SessionCommands::Commands() {
          bool interstitial = false;
          int index = 0;
          return ReadAd(e, interstitial, index, error);
+       }},
+      {"fly",
+       [](const Json& e, std::string& error) {
+         Fly fly;
+         return ReadFly(e, fly, error);
        }},
   };
   return table;
@@ -134,6 +168,14 @@ void SessionCommands::Run(GameManager& gm, const eng::ScriptEvent& event) {
     if (ReadAd(e, interstitial, index, error) && ads) {
       if (interstitial) ads->ShowFullScreenVideoAd();
       else ads->ShowExpressRewardAd(index);
+    }
+  } else if (event.object == "fly") {
+    Fly fly;
+    eng::GameObject* root = gm.world().FindWithTag("UIRoot");
+    if (ReadFly(e, fly, error) && root) {
+      EffectManagerFly& effects = EffectManagerFly::Instance(gm.world());
+      if (fly.gold) effects.ShowAwardEffectGold({}, fly.from, fly.to, root->transform(), fly.path, -1, fly.count);
+      else effects.ShowAwardEffect({}, fly.from, fly.to, root->transform(), fly.path, -1, fly.count);
     }
   }
   if (!error.empty()) spdlog::warn("input script: {} event at {:.3f} s: {}", event.object, event.time, error);

@@ -1,8 +1,8 @@
 // The input script's game events (docs/input.md): "place" puts a numbered cube of any value at a pose,
 // "set" writes a session field (SessionFields), "ad" asks the ad facade for a rewarded video with an event
-// index or for an interstitial, as a feature would. Commands() is the table the script reader checks events
-// with, so a bad event is reported with its line and field before anything plays; Run carries out one
-// event when it comes due, in the input step of its frame.
+// index or for an interstitial, as a feature would, "fly" starts an award flight between two screen points.
+// Commands() is the table the script reader checks events with, so a bad event is reported with its line and
+// field before anything plays; Run carries out one event when it comes due, in the input step of its frame.
 //
 //     auto script = eng::InputScript::LoadFile(path, error, &game::SessionCommands::Commands());
 //     input.SetScriptCommandHandler([&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
@@ -22,6 +22,8 @@ class SessionCommands {
   // The largest value "place" accepts: any whole number from 1 up, so that values beyond 65536 and ones
   // that are no power of two can be tried; doubling it stays within 32 bits.
   static constexpr int kMaxValue = 1 << 24;
+  // The most items one "fly" event makes.
+  static constexpr int kMaxFlyItems = 100;
 
   static const eng::CommandTable& Commands();
   static void Run(GameManager& gm, const eng::ScriptEvent& event);

@@ -37,6 +37,7 @@
 #include "game/props/PropManager.h"
 #include "game/scene/AdPanelLayout.h"
 #include "game/scene/CardPanelLayout.h"
+#include "game/scene/EffectsLayout.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/InGamePanels.h"
 #include "game/scene/LaneLook.h"
@@ -181,7 +182,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   auto& mode = MakeObject(w, "ModeManager", nullptr).AddComponent<ModeManager>();
   auto& audio = MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
   auto& analytics = MakeObject(w, "Analytics", nullptr).AddComponent<AnalyticsForwarder>();
-  MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
+  auto& effects = MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
   MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>();
   auto& props = MakeObject(w, "PropManager", nullptr).AddComponent<PropManager>();
   auto& shop = MakeObject(w, "ShopManager", nullptr).AddComponent<ShopManager>();
@@ -299,6 +300,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   CardPanelLayout::Build(panels, props);
   InGamePanels::Build(panels, ingame, gm, ui, &props);
   AdFunctionScript& ads = BuildAds(w, canvas, s.ads);
+  EffectsLayout::Build(w, canvas, gm, effects, s);
 
   // The session parts, in the order the controller asks them.
   gm.hooks.Add(redLineWatch);
@@ -310,10 +312,13 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.hooks.Add(ads);
   gm.hooks.Add(analytics);
   gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
+  gm.hooks.Add(effects);
 
   MetaScene::Build(w, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();
+  effects.OnSceneLoaded();
+  mode.OnSceneLoaded();  // the menu's: the colour theme of the scene in use
   // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size.
   LaneLook::FrameCamera(cam, s, eng::Screen::Size(), GameManager::CamBase(0) + gm.DeviceCamSize(), hud);
   return gm;

@@ -9,7 +9,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/EffectManager.h"
 #include "game/content/ContentLibrary.h"
+#include "game/scene/EffectsLayout.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/IslandLook.h"
 #include "game/scene/LaneLook.h"
@@ -106,6 +108,10 @@ struct SceneVisuals::Dresser {
       mr.material().lit = false;
       mr.castShadows = false;
     } else if (IslandLook::Dress(o, look)) {
+    } else if (m == EffectsLayout::kCelebration) {
+      if (!o.GetComponent<eng::ParticleBurst>()) {
+        o.AddComponent<eng::ParticleBurst>(eng::ParticleBurstSettings::Celebration(1.0f));
+      }
     } else if (m.starts_with("Nozzle")) {
       DressNozzle(o, m);
     } else if (m == "AimLine") {
@@ -123,6 +129,10 @@ SceneVisuals::SceneVisuals(eng::World& world, eng::Renderer& renderer, ContentLi
   content.RegisterTextures(renderer.Textures());
   LaneLook::ApplyRenderSettings(settings, renderer.Settings());
   LaneLook::MakeArt(world, settings);
+  // The lane's tiles are the floor the colour theme tints.
+  if (EffectManager* effects = EffectManager::instance) {
+    if (eng::GameObject* lane = world.Find("LaneArt")) effects->floorMesh = lane->ref();
+  }
   // The UI canvases draw over the picture.
   eng::UiSystem::Of(world).AttachRenderer(renderer);
   Dresser* d = dresser_.get();
