@@ -6,10 +6,10 @@
 
 #include "battle/client/ServiceProbe.h"
 #include "battle/cluster/RedisLink.h"
+#include "tests/store/TempDir.h"
 
 #include <netinet/in.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,22 +72,6 @@ class ChildProcess {
 
  private:
   pid_t pid_ = -1;
-};
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubeshot-cluster-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // redis-server on a free loopback port, with no persistence: a restart starts empty.
