@@ -290,6 +290,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       if (done) done(kTicketInvalid, j);
       return;
     }
+    node.path = address_.path;
     redirected_ = Pending{it->second.op, it->second.text, std::move(it->second.done), it->second.first, it->second.first};
     pending_.erase(it);
     spdlog::debug("battle client: redirected to {}:{}", node.host, node.port);
@@ -417,6 +418,17 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     state_ = State::kReady;
     attempts_ = 0;
     resumeToken_ = j.value("resume", "");
+    // A node of a cluster names itself: reconnects go straight to the node that holds the seat, not to a
+    // shared address that could lead to another node.
+    if (auto node = j.value("node", ""); !node.empty()) {
+      ServiceAddress direct;
+      if (ServiceAddress::Parse((address_.tls ? "wss://" : "ws://") + node, direct)) {
+        direct.path = address_.path;
+        address_ = direct;
+        std::lock_guard lock(mutex_);
+        addressText_ = address_.host + ":" + address_.port;
+      }
+    }
     ownId_ = j.value("playerId", "");
     {
       std::lock_guard lock(mutex_);

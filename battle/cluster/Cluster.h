@@ -47,6 +47,7 @@ class Cluster {
   void Start();
   bool Up() const { return link_.Up(); }
   const std::string& NodeId() const { return settings_.nodeId; }
+  const std::string& PublicAddress() const { return settings_.publicAddress; }
   int TimeToLiveSeconds() const { return 3 * settings_.heartbeatSeconds; }
 
   // Remembers a login nonce for `seconds`; kUnknown while Redis is unreachable.

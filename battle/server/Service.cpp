@@ -283,6 +283,8 @@ void Service::Login(const std::shared_ptr<Peer>& peer, const Request& req) {
   fields["resume"] = seat->token;
   fields["resumed"] = resumed;
   fields["serverTime"] = now;
+  // In a cluster the seat lives on this node: a client that came through a shared address reconnects here.
+  if (cluster_) fields["node"] = cluster_->PublicAddress();
   peer->loginReply = std::make_shared<const std::string>(ReplyText(req.id, kOk, fields));
   peer->Send(peer->loginReply);
   spdlog::debug("battle: {} logged in as {}/{}{}", peer->Remote(), id.gameId, id.openId, resumed ? " (resumed)" : "");

@@ -145,6 +145,24 @@ TEST(BattleCluster, ThreeNodesMatchAcrossNodesAndSurviveRedisAndNodeFailures) {
     ExpectOrderedFrames(pair[1]->Frames(), pair[0]->id);
   }
 
+  // A client that came in through a shared address (a relay standing in for a load balancer) is told
+  // which node holds its seat, and reconnects there directly when its line drops.
+  {
+    Relay front(nodes[0]->Port());
+    Member m(threads, "2050001");
+    m.Start(key, front.Address());
+    ASSERT_TRUE(WaitFor([&] { return m.matchCode != -1; }, 5s));
+    EXPECT_EQ(m.matchCode, kOk);
+    EXPECT_EQ(m.client.Address(), nodes[0]->Address());
+    std::string room = m.client.Room().roomId;
+    front.Refuse(true);
+    front.Cut();
+    EXPECT_TRUE(WaitFor([&] { return m.client.Connected(); }, 5s));
+    EXPECT_EQ(m.client.Room().roomId, room);
+    EXPECT_EQ(m.lost, 0);
+    EXPECT_EQ(Await([&](auto d) { m.client.LeaveRoom(d); }), kOk);  // its waiting room must not outlive it
+  }
+
   // A signed login replayed against a second node is refused.
   {
     Identity id = Identity::Make(key.gameId, "2999999", key.secretKey,
