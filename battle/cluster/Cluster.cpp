@@ -15,6 +15,7 @@ const std::string kPrefix = "cubeshot:";
 const std::string kNodePrefix = kPrefix + "node:";
 const std::string kRoomsPrefix = kPrefix + "rooms:";
 const std::string kTicketPrefix = kPrefix + "ticket:";
+const std::string kNodesKey = kPrefix + "nodes";
 const std::string kNoncePrefix = kPrefix + "nonce:";
 constexpr int kTicketSeconds = 60;
 
@@ -86,23 +87,31 @@ void Cluster::Beat() {
   const std::string ttl = std::to_string(TimeToLiveSeconds());
   link_.Command({"SET", kNodePrefix + settings_.nodeId, settings_.publicAddress, "EX", ttl});
   link_.Command({"SET", kRoomsPrefix + settings_.nodeId, std::to_string(rooms_()), "EX", ttl});
+  // The nodes ever seen are a set (never KEYS, which would walk every nonce); a member whose presence key
+  // expired is dead and leaves the set.
+  link_.Command({"SADD", kNodesKey, settings_.nodeId});
   std::vector<Node> view;
-  if (auto keys = link_.Command({"KEYS", kNodePrefix + "*"}); keys && !keys->items.empty()) {
+  if (auto ids = link_.Command({"SMEMBERS", kNodesKey}); ids && !ids->items.empty()) {
     std::vector<std::string> get = {"MGET"};
-    for (const auto& k : keys->items) {
-      std::string id = k.text.substr(kNodePrefix.size());
-      view.push_back({id, "", 0});
-      get.push_back(k.text);
-      get.push_back(kRoomsPrefix + id);
+    for (const auto& id : ids->items) {
+      get.push_back(kNodePrefix + id.text);
+      get.push_back(kRoomsPrefix + id.text);
     }
-    if (auto values = link_.Command(get); values && values->items.size() == 2 * view.size()) {
-      for (size_t i = 0; i < view.size(); ++i) {
-        view[i].address = values->items[2 * i].text;
-        try {
-          view[i].rooms = values->items[2 * i + 1].text.empty() ? 0 : std::stoll(values->items[2 * i + 1].text);
-        } catch (const std::exception&) {
-          view[i].rooms = 0;
+    if (auto values = link_.Command(get); values && values->items.size() == 2 * ids->items.size()) {
+      for (size_t i = 0; i < ids->items.size(); ++i) {
+        const auto& address = values->items[2 * i];
+        if (address.kind != RedisReply::Kind::kString) {
+          link_.Command({"SREM", kNodesKey, ids->items[i].text});
+          continue;
         }
+        Node n{ids->items[i].text, address.text, 0};
+        try {
+          const auto& rooms = values->items[2 * i + 1];
+          n.rooms = rooms.kind == RedisReply::Kind::kString ? std::stoll(rooms.text) : 0;
+        } catch (const std::exception&) {
+          n.rooms = 0;
+        }
+        view.push_back(std::move(n));
       }
     }
   }

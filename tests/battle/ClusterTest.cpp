@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 namespace battle::test {
@@ -114,9 +115,12 @@ TEST(BattleCluster, ThreeNodesMatchAcrossNodesAndSurviveRedisAndNodeFailures) {
   // 200 clients spread over the three nodes all get matched in pairs.
   auto threads = std::make_shared<ClientThreads>(4);
   std::vector<std::unique_ptr<Member>> members;
+  // Each picks a node at random, one after another, as players behind one address would.
+  std::mt19937 pick(16);
   for (int i = 0; i < 200; ++i) {
     members.push_back(std::make_unique<Member>(threads, std::to_string(2000000 + i)));
-    members.back()->Start(key, nodes[i % 3]->Address());
+    members.back()->Start(key, nodes[pick() % 3]->Address());
+    std::this_thread::sleep_for(5ms);
   }
   ASSERT_TRUE(WaitFor([&] {
     return std::all_of(members.begin(), members.end(), [](auto& m) { return m->client.Room().players.size() == 2; });
@@ -133,7 +137,7 @@ TEST(BattleCluster, ThreeNodesMatchAcrossNodesAndSurviveRedisAndNodeFailures) {
   // With three nodes and players taking the oldest waiting room of any node, about two thirds of the
   // pairs meet across nodes.
   std::printf("cluster: %d of 100 pairs met across nodes\n", crossNode);
-  EXPECT_GE(crossNode, 30) << crossNode << " of 100 pairs across nodes";
+  EXPECT_GE(crossNode, 45) << crossNode << " of 100 pairs across nodes";
   EXPECT_LE(crossNode, 90) << crossNode << " of 100 pairs across nodes";
 
   for (auto& [room, pair] : rooms) pair[0]->client.StartFrameSync(nullptr);
