@@ -46,7 +46,8 @@ return found
 Cluster::Cluster(ClusterSettings settings, std::function<size_t()> rooms)
     : settings_(std::move(settings)),
       rooms_(std::move(rooms)),
-      link_(settings_.redisAddress, settings_.redisPassword, std::chrono::milliseconds(500)) {}
+      // Long enough for a busy Redis, short enough that a hung one stalls a node's lobby only briefly.
+      link_(settings_.redisAddress, settings_.redisPassword, std::chrono::milliseconds(1500)) {}
 
 Cluster::~Cluster() {
   {

@@ -46,6 +46,8 @@ class Cluster {
 
   void Start();
   bool Up() const { return link_.Up(); }
+  // Changes whenever the node connects to Redis anew; what it listed before may be gone (a restart).
+  uint64_t Generation() const { return link_.Connections(); }
   const std::string& NodeId() const { return settings_.nodeId; }
   const std::string& PublicAddress() const { return settings_.publicAddress; }
   int TimeToLiveSeconds() const { return 3 * settings_.heartbeatSeconds; }

@@ -63,6 +63,11 @@ bool RedisLink::Up() const {
   return context_ != nullptr;
 }
 
+uint64_t RedisLink::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
 uint64_t RedisLink::Commands() const {
   std::lock_guard lock(mutex_);
   return commands_;
@@ -100,6 +105,7 @@ bool RedisLink::Reconnect() {
     }
   }
   context_ = c;
+  ++connections_;
   if (warned_) spdlog::info("battle cluster: Redis at {}:{} reachable again", host_, port_);
   warned_ = false;
   return true;

@@ -38,6 +38,7 @@ class RedisLink {
   // link is then marked down, except for an error reply, which is logged).
   std::optional<RedisReply> Command(const std::vector<std::string>& args);
   uint64_t Commands() const;  // commands sent, for /metrics
+  uint64_t Connections() const;  // connections made so far: a new one after an outage may meet an empty Redis
 
  private:
   void DropLocked(const char* why);
@@ -49,6 +50,7 @@ class RedisLink {
   mutable std::mutex mutex_;
   redisContext* context_ = nullptr;
   uint64_t commands_ = 0;
+  uint64_t connections_ = 0;
   bool warned_ = false;  // "Redis is down" is logged once per outage
 };
 

@@ -381,8 +381,9 @@ std::shared_ptr<Room> Service::FindWaitingLocked(const std::shared_ptr<Seat>& se
   auto& list = waiting_[seat->gameId + "\n" + type];
   for (auto& candidate : list) {
     std::lock_guard roomLock(candidate->mutex);
-    // A room listed in the cluster is given only through its claim there, so no seat goes twice.
-    if (!candidate->publishedEntry.empty() && cluster_ && cluster_->Up()) continue;
+    // A room listed in the cluster is given only through its claim there (its entry may be claimed
+    // already, with a player on the way), also while Redis is unreachable.
+    if (!candidate->publishedEntry.empty()) continue;
     if (candidate->Settings().maxPlayers == maxPlayers && !candidate->Full() && !candidate->Syncing() &&
         !HoldsOpenIdLocked(*candidate, seat->openId))
       return candidate;
@@ -451,6 +452,7 @@ struct WaitEntry {
 std::shared_ptr<Room> Service::ClaimLocked(const std::shared_ptr<Seat>& seat, const std::string& type, int maxPlayers,
                                            const Profile& profile, Result& redirect) {
   if (!cluster_ || !cluster_->Up()) return nullptr;
+  RelistLocked();
   const std::string list = Cluster::WaitList(seat->gameId, type, maxPlayers);
   // A few tries: an entry can be stale (the room filled or closed here, its node died just now).
   for (int tries = 0; tries < 4; ++tries) {
@@ -479,6 +481,21 @@ std::shared_ptr<Room> Service::ClaimLocked(const std::shared_ptr<Seat>& seat, co
     return nullptr;
   }
   return nullptr;
+}
+
+void Service::RelistLocked() {
+  uint64_t generation = cluster_->Generation();
+  if (generation == listedGeneration_) return;
+  listedGeneration_ = generation;
+  // An entry may have survived (Redis stayed up, only this link dropped): it is taken out first, so a room
+  // is listed once; one claimed meanwhile is offered again, and a second claimer is told the room is full.
+  for (auto& [key, list] : waiting_)
+    for (auto& room : list) {
+      if (room->publishedEntry.empty()) continue;
+      auto listKey = Cluster::WaitList(room->GameId(), room->Settings().roomType, room->Settings().maxPlayers);
+      cluster_->Withdraw(listKey, room->publishedEntry);
+      if (!cluster_->Publish(listKey, room->publishedEntry)) room->publishedEntry.clear();
+    }
 }
 
 void Service::PublishLocked(const std::shared_ptr<Room>& room) {

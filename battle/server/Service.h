@@ -113,6 +113,8 @@ class Service {
                                     const Profile& profile, Result& redirect);
   // Lists a public room that still waits in the cluster's waiting list.
   void PublishLocked(const std::shared_ptr<Room>& room);
+  // After Redis was reconnected (it may have restarted empty): lists the waiting rooms listed before again.
+  void RelistLocked();
   // A login with a seat ticket: the seat joins the room the ticket names; the code says whether it did.
   int RedeemTicketLocked(const std::string& ticket, const std::shared_ptr<Seat>& seat, nlohmann::json& fields);
   void RemoveFromRoomLocked(const std::shared_ptr<Room>& room, const std::shared_ptr<Seat>& seat);
@@ -136,6 +138,7 @@ class Service {
   std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;   // by room id
   uint64_t nextRoom_ = 1;
   Cluster* cluster_ = nullptr;
+  uint64_t listedGeneration_ = 1;  // the cluster's generation the waiting rooms were listed in
 
   mutable std::mutex peersMutex_;
   std::unordered_map<Peer*, std::weak_ptr<Peer>> peers_;

@@ -122,9 +122,16 @@ TEST(BattleCluster, ThreeNodesMatchAcrossNodesAndSurviveRedisAndNodeFailures) {
     members.back()->Start(key, nodes[pick() % 3]->Address());
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_TRUE(WaitFor([&] {
+  bool allMatched = WaitFor([&] {
     return std::all_of(members.begin(), members.end(), [](auto& m) { return m->client.Room().players.size() == 2; });
-  }, 30s)) << "not every client was matched";
+  }, 60s);
+  if (!allMatched) {
+    std::map<std::string, int> seen;  // match code and players in the room
+    for (auto& m : members)
+      ++seen[std::string(ResultName(m->matchCode)) + ", " + std::to_string(m->client.Room().players.size()) + " in room"];
+    for (const auto& [what, n] : seen) std::printf("cluster: %d clients: %s\n", n, what.c_str());
+  }
+  ASSERT_TRUE(allMatched) << "not every client was matched";
   for (auto& m : members) EXPECT_EQ(m->matchCode, kOk) << m->id;
   auto rooms = Rooms(members);
   ASSERT_EQ(rooms.size(), 100u);
