@@ -2,7 +2,7 @@
 // loopback, each on a free port with its files in a temporary folder, stopped (or killed) by the test.
 #pragma once
 
-#include "BattleFixture.h"
+#include "tests/battle/BattleFixture.h"
 
 #include "battle/client/ServiceProbe.h"
 #include "battle/cluster/RedisLink.h"

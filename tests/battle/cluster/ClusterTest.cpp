@@ -2,8 +2,8 @@
 // match are paired whichever node they reached, each pair in one room on one node (the client follows the
 // redirect by itself), and every frame reaches both players once, in order. Then the failures: a login
 // replayed against another node, Redis gone for 5 s and back, a node killed with SIGKILL.
-#include "BattlePlayer.h"
-#include "ClusterFixture.h"
+#include "tests/battle/BattlePlayer.h"
+#include "tests/battle/cluster/ClusterFixture.h"
 
 #include "battle/protocol/Messages.h"
 
