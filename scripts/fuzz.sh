@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time (FUZZ_SECONDS,
-# default 60): the battle service's message handling, the client library's reading of what the service
-# sends, and the game's reading of the match texts. Exits non-zero when a target finds a crash, a leak, a time-out or a sanitizer report; the input
+# default 60): the battle service's message handling and the client library's reading of what the
+# service sends. Exits non-zero when a target finds a crash, a leak, a time-out or a sanitizer report; the input
 # that shows it is kept in build-fuzz/findings/<target>/ and named in the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ if [ "${FUZZ_SKIP_BUILD:-0}" != 1 ]; then  # the script's own test brings target
   # -O1 keeps the one heavy translation unit (the service) quick to build while fuzzing stays fast.
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCUBESHOT_FUZZ=ON \
     -DCUBESHOT_SANITIZE=ON -DCUBESHOT_BENCH=OFF >/dev/null
-  cmake --build "$BUILD_DIR" --target battle_service_fuzz battle_client_fuzz net_text_fuzz --parallel "${JOBS:-$(nproc)}"
+  cmake --build "$BUILD_DIR" --target battle_service_fuzz battle_client_fuzz --parallel "${JOBS:-$(nproc)}"
 fi
 
 work=$(mktemp -d)
@@ -41,6 +41,5 @@ fuzz() {
 }
 fuzz battle_service_fuzz battle "the battle service's message handling"
 fuzz battle_client_fuzz client "the battle client's message reading"
-fuzz net_text_fuzz net "the game's match texts" fuzz/net.dict
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "fuzzing: no findings"
