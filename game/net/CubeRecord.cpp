@@ -27,11 +27,16 @@ std::optional<TextError> ReadReals(std::string_view text, std::span<float> out) 
   return std::nullopt;
 }
 
+// The layout writes its zeros as a bare "0". What is zero is decided after rounding to two decimals, so a
+// value that is written as "0.00" is written "0" instead, and a text read and written again stays the same.
 void AppendNumber(std::string& out, float v, bool shortZero) {
-  if (shortZero && v == 0.0f) {
+  const std::size_t start = out.size();
+  wire::AppendFixed2(out, v);
+  if (!shortZero) return;
+  const std::string_view written(out.data() + start, out.size() - start);
+  if (written == "0.00" || written == "-0.00") {
+    out.resize(start);
     out.push_back('0');
-  } else {
-    wire::AppendFixed2(out, v);
   }
 }
 

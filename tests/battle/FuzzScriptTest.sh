@@ -15,7 +15,7 @@ printf 'boom' >"${prefix}crash-0123abcd"
 echo "==1==ERROR: AddressSanitizer: heap-use-after-free"
 exit 77
 SH
-for t in battle_client_fuzz; do
+for t in battle_client_fuzz net_text_fuzz; do
   printf '#!/usr/bin/env bash\necho "#1 DONE cov: 10"\nexit 0\n' >"$tmp/fuzz/$t"
 done
 chmod +x "$tmp/fuzz/"*

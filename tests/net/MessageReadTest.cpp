@@ -226,5 +226,20 @@ TEST(OpeningLayoutRead, CountAndRecordsFollowTheLayoutForm) {
   EXPECT_EQ(OpeningLayout::Read("", box).error(), TextError::kEmpty);
 }
 
+TEST(OpeningLayoutRead, NumbersThatRoundToZeroAreWrittenAsZeroSoARewriteIsStable) {
+  const PositionBox box{{-15.0f, -11.0f, -10.0f}, {15.0f, 11.0f, 10.0f}};
+  // A peer may send what this side never writes: a z and rotation parts that round to zero.
+  const auto layout = OpeningLayout::Read("1|8,k2p,1.23^-0.45^0.004,0^0.001^-0.004^0=", box);
+  ASSERT_TRUE(layout.ok()) << TextErrorText(layout.error());
+  std::string once;
+  layout->Write(once);
+  EXPECT_EQ(once, "1|8,k2p,1.23^-0.45^0,0^0^0^0=");
+  const auto again = OpeningLayout::Read(once, box);
+  ASSERT_TRUE(again.ok());
+  std::string twice;
+  again->Write(twice);
+  EXPECT_EQ(twice, once);
+}
+
 }  // namespace
 }  // namespace game::test
