@@ -26,7 +26,9 @@ struct Game : bench::BenchGame {
   Game() : BenchGame(5) {}
   int InFlight() const {
     int n = 0;
-    for (const eng::Transform* t : gm->shootPool->transform().children()) n += t->position().y > 2.5f ? 1 : 0;
+    for (const eng::Transform* t : gm->shootPool->transform().children()) {
+      n += !t->gameObject().destroyed() && t->position().y > 2.5f ? 1 : 0;
+    }
     return n;
   }
 };
