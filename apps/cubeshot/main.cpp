@@ -22,6 +22,7 @@
 #include "game/meta/NetworkTime.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LevelScene.h"
 #include "game/scene/SceneGraphics.h"
 #include "game/scene/SceneSettings.h"
 #include "game/scene/SessionReport.h"
@@ -58,6 +59,7 @@ struct Options {
   std::string report;
   std::string reportFile;
   std::string sceneFile;
+  std::string levelsFile;
   std::string logLevel = "warn";
   int width = 540;
   int height = 1170;
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
   app.add_option("--set", o.sets, "preset a stored key: key=value (repeatable)");
   app.add_option("--scene-set", o.sceneSets, "override a scene setting: path=value, e.g. session.coldtime=0.5");
   app.add_option("--scene", o.sceneFile, "scene settings file (default: data/scene.json)");
+  app.add_option("--levels", o.levelsFile, "level table (default: data/levels.json)");
   app.add_option("--script", o.scriptFile, "timed input events (JSON)")->check(CLI::ExistingFile);
   app.add_option("--report", o.report, "print the final state to stdout")->check(CLI::IsMember({"json"}));
   app.add_option("--report-file", o.reportFile, "write the final state (JSON) to this file");
@@ -313,8 +316,9 @@ int main(int argc, char** argv) {
 
   eng::InitLog({.file = {}, .level = o.logLevel, .quiet = false});
 
-  if (o.mode != "endless" && o.mode != "water")
-    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless or --mode water");
+  if (o.mode != "endless" && o.mode != "water" && o.mode != "level") {
+    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless, water or level");
+  }
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
   if (o.untilOver && o.seconds <= 0.0) return Fail("--until-over needs --seconds N, the longest the run may take");
@@ -378,6 +382,13 @@ int main(int argc, char** argv) {
   if (game::AnalyticsForwarder* forwarder = game::AnalyticsForwarder::instance; forwarder && !analyticsDir.empty()) {
     forwarder->Use(std::make_unique<eng::FileAnalytics>(eng::FileAnalytics::FileIn(analyticsDir)));
   }
+  // A table that does not hold is logged line by line and the game runs without levels; level mode then
+  // has nothing to play.
+  const std::string levelsFile =
+      o.levelsFile.empty() ? game::LevelScene::DefaultTableFile(CUBESHOT_DEFAULT_DATA_DIR) : o.levelsFile;
+  if (!game::LevelScene::LoadTable(gm, settings, levelsFile) && o.mode == "level") {
+    return Fail(levelsFile + ": no level table to play (see the lines above)");
+  }
   if (s->graphics) s->graphics->Attach(world, settings);
   if (script) {
     // A script that drives fingers is played as on a phone, where the first finger is also the mouse.
@@ -392,6 +403,7 @@ int main(int argc, char** argv) {
   }
   // Until the menu exists the game starts straight into a session, as the mode's menu button starts it.
   if (o.mode == "water") game::GameScene::StartWater(gm);
+  else if (o.mode == "level") game::LevelScene::StartLevel(gm);
   else game::GameScene::StartEndless(gm);
   if (o.pile > 0) game::TestPile::Place(gm, o.pile);
   if (o.demo) {

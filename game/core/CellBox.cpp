@@ -58,11 +58,7 @@ void CellBox::InitKunBang(int type) {
   haveKunBang = true;
   kunbangType = type;
   if (type < 1 || type > static_cast<int>(typeItems.size())) return;
-  if (eng::GameObject* item = world().Instantiate(typeItems[static_cast<std::size_t>(type - 1)], &transform())) {
-    item->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f) * 0.08f);
-    item->transform().SetLocalEulerAngles({0.0f, 0.0f, 300.0f});
-    item->transform().SetLocalScale(1.02f);
-  }
+  KunBangItem::Decorate(world(), typeItems[static_cast<std::size_t>(type - 1)], transform());
 }
 
 void CellBox::Update() {

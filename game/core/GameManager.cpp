@@ -17,7 +17,8 @@
 #include "game/core/CellBox.h"
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
-#include "game/level/LevelData.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/ListPosition.h"
 #include "game/meta/Prefs.h"
 #include "game/props/PropManager.h"
 
@@ -64,7 +65,7 @@ void GameManager::StartInit() {
     }
     levelsuccess = false;
     levelfailed = false;
-    listPosition.clear();
+    if (ListPosition* lists = listPosition.Get()) lists->ClearAll();
     DestroyChildren(AimContenct);
     SpawnCubeByData();
   }
@@ -133,15 +134,7 @@ void GameManager::CaeckAdErrorWaterMode() {
   if (AdFunctionScript::Instance && AdFunctionScript::Instance->neterror) SkillAdBackSpickd();
 }
 
-void GameManager::SpawnCubeByData() {
-  SetTextOf(levelText, fmt::format("第{0}关", Prefs::GetInt("mlevel")));
-  const int index = Prefs::GetInt("mlevel") - 1;
-  if (!levelData || index < 0 || index >= static_cast<int>(levelData->levelData.size())) {
-    spdlog::info("数据不存在");
-    return;
-  }
-  // Building the record's cubes, targets and steps belongs to the level builder.
-}
+void GameManager::SpawnCubeByData() { LevelBuilder::SpawnCubeByData(*this); }
 
 void GameManager::ResetDefaultValue() {
   baseSize = 2.5f;
@@ -383,25 +376,26 @@ eng::Routine GameManager::ShowTeachOneRoutine() {
     return Prefs::GetInt("inlevel") == 1 && Prefs::GetInt("tshcgd") == 0 && cannnnn;
   };
   // The tip locks the launcher and its close gives it back, so the launcher is only locked for a tip that
-  // can open: one that exists, pointing at a cube of the waiting value. Otherwise the tip waits for a later
-  // load and "tshcgd" stays 0.
-  auto tipCanOpen = [this] {
+  // can open. It points at a cube of the waiting value, or, when there is none, at the waiting cube itself.
+  auto anchor = [this]() -> eng::GameObject* {
     const HighLightTarget* tip = highLightTarget.Get();
-    return tip && tip->CanShow() && GetOneOkTarget() != nullptr;
+    if (!tip || !tip->CanShow()) return nullptr;
+    if (eng::GameObject* same = GetOneOkTarget()) return same;
+    return BoxNow.Get();
   };
   co_await eng::WaitSeconds{0.1f};
   bool locked = false;
-  if (shouldShow() && tipCanOpen()) {
+  if (shouldShow() && anchor()) {
     canShoot = false;
     ShowAimLine(false);
     locked = true;
   }
   co_await eng::WaitSeconds{0.1f};
-  if (shouldShow() && tipCanOpen()) {
-    highLightTarget->OutSetTip(GetOneOkTarget()->transform(), "去撞击相同数字的方块，会合成一个更大的方块。", true);
+  if (eng::GameObject* at = shouldShow() ? anchor() : nullptr) {
+    highLightTarget->OutSetTip(at->transform(), "去撞击相同数字的方块，会合成一个更大的方块。", true);
     Prefs::SetInt("tshcgd", 1);
   } else if (locked) {
-    canShoot = true;  // the cube it would point at merged away in between
+    canShoot = true;  // the waiting cube is gone: nothing to point at
   }
 }
 
@@ -437,6 +431,21 @@ void GameManager::Alive() {
   ov = false;
   // subsystem hook: OnRevive
   if (!hooks.OnRevive(*this)) canShoot = true;
+}
+
+void GameManager::More5StepsAdBack() {
+  // subsystem hook: More5StepsAdBack
+  hooks.More5StepsAdBack(*this);
+}
+
+void GameManager::AdBackAddGold() {
+  // subsystem hook: AdBackAddGold
+  hooks.AdBackAddGold(*this);
+}
+
+void GameManager::ChangeBoxToWanNeng1() {
+  // subsystem hook: ChangeBoxToWanNeng1
+  hooks.ChangeBoxToWanNeng1(*this);
 }
 
 void GameManager::DealFullOver() {

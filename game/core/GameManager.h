@@ -43,6 +43,9 @@ class LevelData;
 class FPSDisplay;
 class ShopManager;
 class HighLightTarget;
+class ListPosition;
+class RotateSelectGet;
+class TargetCell;
 
 // Cube template quality, chosen by the frame rate during the first seconds of a session.
 enum class CubeQuality { VeryLow, Low, Mid, High };
@@ -92,7 +95,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   eng::Ref<FPSDisplay> fPS;
   eng::Ref<ShopManager> shopManager;
   eng::Ref<HighLightTarget> highLightTarget;
-  eng::ObjectRef selectGet;
+  eng::Ref<RotateSelectGet> selectGet;
   eng::ObjectRef mapManager;
 
   // ---- scene objects (objects and transforms by handle, templates by name) ----
@@ -185,7 +188,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   eng::Ref<eng::Rigidbody> rb;
   eng::ObjectRef BoxNow;
   std::string cellBoxPrefab;
-  std::vector<eng::ObjectRef> listPosition;
+  eng::Ref<ListPosition> listPosition;
   std::vector<eng::ObjectRef> haveadbtns, noadbtns;
 
   // ---- counters ----
@@ -226,9 +229,9 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   std::vector<eng::ObjectRef> skillIcons;
   eng::RoutineHandle volleyRoutine;
   std::vector<std::string> excString;
-  std::vector<eng::ObjectRef> targetCellList;
+  std::vector<eng::Ref<TargetCell>> targetCellList;
   float checkFPSTimer = 0.1f;
-  glm::vec3 spawnPos{0.0f};
+  std::vector<eng::ObjectRef> spawnPos;  // column bases of level building: entry i is column i + 1
   eng::Ref<eng::Look> poolMat;
   std::vector<std::string> matsPool{"PoolLow", "PoolMid", "PoolHigh"};
   std::vector<std::string> strList{"2", "4", "8", "16", "32", "64"};
@@ -277,11 +280,11 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   void ShowTeachOne();
   eng::GameObject* GetOneOkTarget() const;
   void SetOver();
-  // Rewards of rewarded videos whose features come later (more steps after a failed level, the chosen
-  // opening skill, the level-end gold game). Inert until then.
-  void More5StepsAdBack() {}
+  // Rewards of rewarded videos: more steps after a failed level and the level-end multiplier's gold (the
+  // level results' work), the chosen opening skill (inert until the skills come).
+  void More5StepsAdBack();
   void SkillAdBack() {}
-  void AdBackAddGold() {}
+  void AdBackAddGold();
 
   // ---- cubes and the merge ----
   // The one way a numbered cube is made: a copy of the current template under `parent` with its label, value
@@ -307,12 +310,27 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   static constexpr const char* kShowFlyPropPanel = "ShowFlyPropPanel";
   // Level targets: a cube of `value` was made, or an item of that code collected (a session part's work).
   void DealIfTargetSize(int value, eng::Transform& cube);
+  // A numbered cube placed in the level's layout: under the shooting pool at the local position `pos`,
+  // turned (-90, 0, 0), listed, growing to its size over 0.35 s, wearing the skin's face, settled and
+  // reacting to contacts (inscene). Null when the template cannot be built.
+  CellBox* SpawnInScene(int size, const glm::vec3& pos);
+  // A bound numbered cube (a freed sealed cube of codes 500xx, or the builder's codes 400xx): a placed cube
+  // of `size` carrying a binding of kind 1.
+  void InitKunBnagCellBox(const glm::vec3& position, int size);
+  // Level mode: `stepText` shows `stepCount` followed by a small "步".
+  void ShowStepCount();
+  // Level mode: the out-of-steps check is armed (0.5 s after the shot that used the last step).
+  void AllStop() { allBoxStop = true; }
+  static constexpr const char* kAllStop = "AllStop";
   // The red line was crossed by a settled cube (a session part's work).
   void OnGameOver();
   // The game ends for good: the records, the results, or the demo's restart (a session part's work).
   void RealOver();
   // The revive was granted: the danger zone is cleared and play goes on (a session part's work).
   void Alive();
+  // Presses the universal-cube button for the player: a universal cube from the stock on the launcher (a
+  // session part's work).
+  void ChangeBoxToWanNeng1();
   // Red line flashing and the rescue check, once a frame (a session part's work).
   void DealFullOver();
   // The rescue offer opens, 0.2 s after the crowding check fired, by name: the red line flashes.

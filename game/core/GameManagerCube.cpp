@@ -71,6 +71,26 @@ CellBox* GameManager::MakeCube(int value, eng::Transform& parent) {
   return box;
 }
 
+CellBox* GameManager::SpawnInScene(int size, const glm::vec3& pos) {
+  eng::GameObject* pool = shootPool.Get();
+  if (!pool) return nullptr;
+  CellBox* box = MakeCube(size, pool->transform());
+  if (!box) return nullptr;
+  eng::GameObject& cube = box->gameObject();
+  cube.transform().SetLocalPosition(pos);
+  cube.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  allCellBoxList.emplace_back(box);
+  DoBig(cube, DealSize(size));
+  box->newbone = false;
+  box->inscene = true;
+  box->canCheck = true;
+  return box;
+}
+
+void GameManager::InitKunBnagCellBox(const glm::vec3& position, int size) {
+  if (CellBox* box = SpawnInScene(size, position)) box->InitKunBang(1);
+}
+
 void GameManager::CreatNewCube(int value, eng::Transform& pos, bool jump) {
   if (ModeManager::instance) ModeManager::instance->HapTic(1);
   if (AudioManager::instance) AudioManager::instance->OnMIX();

@@ -178,14 +178,17 @@ void GameManager::ReleaseToShoot(bool init) {
   cell->canCheck = true;
   if (levelMode) {
     stepCount -= 1;
-    SetTextOf(stepText, fmt::format("{0}<size=20>步</size>", stepCount));
-    // At 0 steps the level's stop check (AllStop) runs 0.5 s later once targets and steps exist.
+    ShowStepCount();
+    // The last step arms the out-of-steps check once the shot has had its moment.
+    if (stepCount == 0) Invoke(kAllStop, 0.5f, [this] { AllStop(); });
     cannnnn = true;
   }
   DealConRate();
 }
 
 // ---- readiness ----
+
+void GameManager::ShowStepCount() { SetTextOf(stepText, fmt::format("{0}<size=20>步</size>", stepCount)); }
 
 void GameManager::SetCanShoot() { StartRoutine(SetCanShootRoutine()); }
 

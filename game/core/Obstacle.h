@@ -13,10 +13,11 @@
 #pragma once
 
 #include "engine/runtime/Component.h"
+#include "game/core/LevelPiece.h"
 
 namespace game {
 
-class Obstacle : public eng::Component {
+class Obstacle : public eng::Component, public LevelPiece {
  public:
   enum class Touch {
     FirstContact,  // the cube's trigger first meets the obstacle (the ice cube)
@@ -38,6 +39,12 @@ class Obstacle : public eng::Component {
   virtual Rule rule() const = 0;
   // The reaction to one counted touch; the obstacle ignores touches during its own hit cool-down.
   virtual void OnGetHitted() = 0;
+
+  // What the level builder sets on an obstacle it places: the value a sealed cube shows, and a binding of
+  // kind `type` (ice and sealed cubes carry one, released as a loose binding). Obstacles that have neither
+  // ignore them.
+  virtual void InitBox(int /*value*/) {}
+  virtual void InitKunBang(int /*type*/) {}
 };
 
 }  // namespace game

@@ -69,6 +69,15 @@ bool SessionHooks::OnRevive(GameManager& gm) {
 void SessionHooks::OnTargetMade(GameManager& gm, int size, eng::Transform& where) {
   Each([&](SessionPart& p) { return p.OnTargetMade(gm, size, where), false; });
 }
+bool SessionHooks::ChangeBoxToWanNeng1(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.ChangeBoxToWanNeng1(gm); });
+}
+bool SessionHooks::More5StepsAdBack(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.More5StepsAdBack(gm); });
+}
+bool SessionHooks::AdBackAddGold(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.AdBackAddGold(gm); });
+}
 void SessionHooks::OnCubeLoaded(GameManager& gm) {
   Each([&](SessionPart& p) { return p.OnCubeLoaded(gm), false; });
 }

@@ -41,6 +41,9 @@ class SessionHooks {
   bool OnFinalEnd(GameManager& gm);
   bool OnRevive(GameManager& gm);
   void OnTargetMade(GameManager& gm, int size, eng::Transform& where);
+  bool ChangeBoxToWanNeng1(GameManager& gm);
+  bool More5StepsAdBack(GameManager& gm);
+  bool AdBackAddGold(GameManager& gm);
   void OnCubeLoaded(GameManager& gm);
   void OnLauncherReady(GameManager& gm);
   void OnSessionEnd(GameManager& gm);

@@ -55,6 +55,13 @@ class SessionPart {
   // Level mode: a cube of value `size` was made, or an item of code `size` collected, at `where`
   // (DealIfTargetSize).
   virtual void OnTargetMade(GameManager& /*gm*/, int /*size*/, eng::Transform& /*where*/) {}
+  // The universal-cube button is pressed for the player (ChangeBoxToWanNeng1: the first-time tip's close
+  // outside level mode): the part that holds the stock puts a universal cube on the launcher. True when done.
+  virtual bool ChangeBoxToWanNeng1(GameManager& /*gm*/) { return false; }
+  // Rewards of rewarded videos that the controller keeps by name: 8 more steps for a failed level
+  // (More5StepsAdBack) and the level-end multiplier's gold (AdBackAddGold). True when paid.
+  virtual bool More5StepsAdBack(GameManager& /*gm*/) { return false; }
+  virtual bool AdBackAddGold(GameManager& /*gm*/) { return false; }
   // A numbered cube was just loaded on the launcher (LoadRandomBox): the rescue series swaps it.
   virtual void OnCubeLoaded(GameManager& /*gm*/) {}
   // The launcher became ready with a numbered cube (SetCanShoot): the auto-aim player takes its turn.

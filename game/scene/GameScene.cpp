@@ -41,6 +41,7 @@
 #include "game/scene/HudLayout.h"
 #include "game/scene/InGamePanels.h"
 #include "game/scene/LaneLook.h"
+#include "game/scene/LevelScene.h"
 #include "game/scene/LoadOrder.h"
 #include "game/scene/MetaScene.h"
 #include "game/scene/WaterLayout.h"
@@ -73,26 +74,12 @@ GameObject& MakeSolid(World& w, const char* name, Transform* parent, glm::vec3 c
 }
 
 GameObject& MakeCube(World& w, Transform* parent, const SceneSettings& s, const char* quality, bool wobble) {
-  const auto& p = s.physics;
   GameObject& o = w.CreateObject("CellBox", parent);
   o.SetTag("2");
-  auto& body = o.AddComponent<eng::Rigidbody>();
-  body.SetMass(p.cubeMass);
-  body.SetDrag(p.cubeDrag);
-  body.SetAngularDrag(p.cubeAngularDrag);
-  body.SetMaxAngularVelocity(p.cubeMaxAngularVelocity);
-  if (p.continuous) body.SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);
-  eng::PhysicsMaterial m;
-  m.friction = p.cubeFriction;
-  m.bounciness = p.cubeBounciness;
-  auto& solid = o.AddComponent<eng::BoxCollider>();
-  solid.SetMaterial(m);
-  auto& trigger = o.AddComponent<eng::BoxCollider>();
-  trigger.SetIsTrigger(true);
-  trigger.SetSize(glm::vec3(1.0f + p.triggerMargin));
+  GameScene::AddCubeBody(o, s);
   o.AddComponent<eng::Look>().material = std::string("Cube_") + quality;
   if (wobble) o.AddComponent<Wobble>();
-  o.AddComponent<CellBox>();
+  o.AddComponent<CellBox>().typeItems = {LevelScene::kKunBangItem};
   return o;
 }
 
@@ -157,6 +144,25 @@ void RegisterTemplates(World& w, const SceneSettings& s) {
 
 }  // namespace
 
+GameScene::CubeBody GameScene::AddCubeBody(GameObject& o, const SceneSettings& s) {
+  const auto& p = s.physics;
+  auto& body = o.AddComponent<eng::Rigidbody>();
+  body.SetMass(p.cubeMass);
+  body.SetDrag(p.cubeDrag);
+  body.SetAngularDrag(p.cubeAngularDrag);
+  body.SetMaxAngularVelocity(p.cubeMaxAngularVelocity);
+  if (p.continuous) body.SetCollisionDetectionMode(eng::CollisionDetectionMode::Continuous);
+  eng::PhysicsMaterial m;
+  m.friction = p.cubeFriction;
+  m.bounciness = p.cubeBounciness;
+  auto& solid = o.AddComponent<eng::BoxCollider>();
+  solid.SetMaterial(m);
+  auto& trigger = o.AddComponent<eng::BoxCollider>();
+  trigger.SetIsTrigger(true);
+  trigger.SetSize(glm::vec3(1.0f + p.triggerMargin));
+  return {&body, &solid, &trigger};
+}
+
 GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   eng::PhysicsSettings physics;
   physics.solverIterations = s.physics.solverIterations;
@@ -164,6 +170,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   eng::TweenSystem::Of(w);
   eng::InputSystem::Of(w);
   RegisterTemplates(w, s);
+  LevelScene::RegisterTemplates(w, s);
 
   const auto& l = s.lane;
   const float laneLength = l.backZ - l.farZ;
@@ -313,6 +320,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.hooks.Add(analytics);
   gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
   gm.hooks.Add(effects);
+  LevelScene::Build(w, canvas, gm, s);
 
   MetaScene::Build(w, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step

@@ -15,8 +15,11 @@
 #include <string>
 
 namespace eng {
+class BoxCollider;
+class GameObject;
+class Rigidbody;
 class World;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -38,6 +41,15 @@ class GameScene {
   // Builds the scene into an empty world, runs the controller's scene-load step and returns it. The settings
   // store must be bound (Prefs::Bind) before.
   static GameManager& Build(eng::World& world, const SceneSettings& settings);
+
+  // The body of a numbered cube (and of the obstacles, built alike): a rigid body with the scene's cube
+  // physics, a solid box and a trigger box slightly larger, as the cube's contact rule needs.
+  struct CubeBody {
+    eng::Rigidbody* rb;
+    eng::BoxCollider* solid;
+    eng::BoxCollider* trigger;
+  };
+  static CubeBody AddCubeBody(eng::GameObject& object, const SceneSettings& settings);
 
   // Starts an endless or a projectile session, as the menu's buttons do (ModeManager's entries).
   static void StartEndless(GameManager& gm);

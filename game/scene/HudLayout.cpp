@@ -116,16 +116,10 @@ void BuildParked(PanelBuilder& root, GameManager& gm) {
     return root.AddGroup(name, {{0.5f, 0.5f}, {0.0f, HudLayout::kParkedY}, {1080.0f, 200.0f}});
   };
   const TextStyle plain = Lettering(44.0f);
-  PanelBuilder level = parked("levelHud");
-  gm.levelText = level.AddText("levelText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
-  gm.stepText = level.AddText("stepText", "", {kTop, {0.0f, -60.0f}, {500.0f, 60.0f}}, plain);
-  gm.goldTextInLevel = level.AddText("goldTextInLevel", "", {kTop, {0.0f, -120.0f}, {500.0f, 60.0f}}, plain);
   PanelBuilder match = parked("matchHud");
   gm.currentSelfSourceText = match.AddText("currentSelfSourceText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
   PanelBuilder menu = parked("menuHud");
   gm.goldText = menu.AddText("goldText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
-  PanelBuilder levelEnd = parked("levelEndPanel");
-  gm.btnsSHowText = levelEnd.AddText("btnsSHowText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
   gm.quitBtn = parked("quitBtn").root().ref();
   gm.quitBtn.Get()->SetActive(false);
 }

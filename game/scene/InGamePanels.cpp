@@ -47,21 +47,6 @@ eng::Ref<eng::UiImage> IconOf(const eng::Ref<eng::Button>& button, const char* n
   return {};
 }
 
-// A panel that covers the screen: `name` (a group), then `layers` groups one inside the other, then the
-// dim backdrop that opens with the "open" animation (fade in, the card pops), then its card.
-PanelBuilder OpeningPanel(PanelBuilder& canvas, const char* name, int layers, glm::vec2 cardSize,
-                          eng::ObjectRef* panel) {
-  PanelBuilder root = canvas.AddGroup(name, Place::Fill());
-  *panel = root.root().ref();
-  PanelBuilder inner = root;
-  for (int i = 0; i < layers; ++i) inner = inner.AddGroup(std::string(name) + "Layer", Place::Fill());
-  PanelBuilder backdrop = PanelStyle::Backdrop(inner, std::string(name) + "Dim");
-  backdrop.root().AddComponent<eng::UiAnimator>().AddTrigger("open", eng::ui::anim::PanelOpen(0.3f));
-  PanelBuilder card = PanelStyle::Card(backdrop, std::string(name) + "Card", {kCentre, {0.0f, 0.0f}, cardSize});
-  root.root().SetActive(false);
-  return card;
-}
-
 // The in-game buttons sit in the bottom band, right of the aiming hint, so nothing covers the lane; the
 // admin gear (a developer's) over the lane's lower left corner.
 void BuildButtons(PanelBuilder& hud, UIManager& ui) {
@@ -93,7 +78,7 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
     };
   };
   // The admin switch only shows in a scene with admin set; the card is as tall as what it holds.
-  PanelBuilder card = OpeningPanel(canvas, "pausePanel", 0, {860.0f, gm.admin ? 1060.0f : 880.0f}, &ui.pausePanel);
+  PanelBuilder card = PanelStyle::OpeningPanel(canvas, "pausePanel", 0, {860.0f, gm.admin ? 1060.0f : 880.0f}, &ui.pausePanel);
   PanelStyle::Ribbon(card, "pauseTitle", "暂停", 620.0f, gesture(1));
   PanelStyle::Round(card, "ClosePauseBtn", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {110.0f, 110.0f}},
                     On(u, &UIManager::ClosePause));
@@ -124,7 +109,7 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
 
 void BuildResults(PanelBuilder& canvas, GameManager& gm, UIManager& ui) {
   const eng::Ref<UIManager> u(&ui);
-  PanelBuilder card = OpeningPanel(canvas, "gameOverPanel", 1, {900.0f, 960.0f}, &ui.gameOverPanel);
+  PanelBuilder card = PanelStyle::OpeningPanel(canvas, "gameOverPanel", 1, {900.0f, 960.0f}, &ui.gameOverPanel);
   PanelStyle::Ribbon(card, "gameOverTitle", "游戏结束", 660.0f);
   card.AddText("scoreCaption", "本局得分", {kTop, {0.0f, -150.0f}, {600.0f, 60.0f}},
                PanelStyle::Ink(44.0f, PanelStyle::kSoftInk));
@@ -155,7 +140,7 @@ void BuildResults(PanelBuilder& canvas, GameManager& gm, UIManager& ui) {
 void BuildAdmin(PanelBuilder& canvas, UIManager& ui) {
   const eng::Ref<UIManager> u(&ui);
   eng::ObjectRef root;
-  PanelBuilder card = OpeningPanel(canvas, "adminPanel", 0, {860.0f, 820.0f}, &root);
+  PanelBuilder card = PanelStyle::OpeningPanel(canvas, "adminPanel", 0, {860.0f, 820.0f}, &root);
   // The admin manager shows and hides the panel through its animator's object, the backdrop.
   if (eng::GameObject* panel = root.Get()) {
     eng::GameObject& backdrop = panel->transform().children().front()->gameObject();

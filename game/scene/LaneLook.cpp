@@ -127,6 +127,8 @@ void LaneLook::MakeArt(eng::World& world, const SceneSettings& s) {
   auto& red = Flat(world, "RedLineArt", {0.0f, 0.03f, l.redLineZ}, {2.0f * l.halfWidth, 0.04f, 0.35f},
                    eng::MeshFactory::Box(), k.redLine, 0.0f, false);
   red.material().lit = false;
+  // Drawn under the red line's trigger, so hiding the red line (level mode) hides its stripe too.
+  if (eng::GameObject* trigger = world.Find("red")) red.transform().SetParent(&trigger->transform(), true);
 }
 
 void LaneLook::ApplyRenderSettings(const SceneSettings& s, eng::RenderSettings& out) {

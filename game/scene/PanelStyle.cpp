@@ -4,6 +4,8 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAnimations.h"
+#include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/UiSprites.h"
@@ -45,6 +47,19 @@ eng::ui::ImageStyle PanelStyle::Sliced(std::string_view sprite, float corner, gl
 
 PanelBuilder PanelStyle::Backdrop(PanelBuilder& parent, std::string name) {
   return parent.AddPanel(std::move(name), Place::Fill(), {.colour = kDim, .raycastTarget = true});
+}
+
+PanelBuilder PanelStyle::OpeningPanel(PanelBuilder& canvas, const char* name, int layers, glm::vec2 cardSize,
+                                      eng::ObjectRef* panel) {
+  PanelBuilder root = canvas.AddGroup(name, Place::Fill());
+  *panel = root.root().ref();
+  PanelBuilder inner = root;
+  for (int i = 0; i < layers; ++i) inner = inner.AddGroup(std::string(name) + "Layer", Place::Fill());
+  PanelBuilder backdrop = Backdrop(inner, std::string(name) + "Dim");
+  backdrop.root().AddComponent<eng::UiAnimator>().AddTrigger("open", eng::ui::anim::PanelOpen(0.3f));
+  PanelBuilder card = Card(backdrop, std::string(name) + "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, cardSize});
+  root.root().SetActive(false);
+  return card;
 }
 
 PanelBuilder PanelStyle::Card(PanelBuilder& parent, std::string name, const Place& place) {

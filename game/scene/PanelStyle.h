@@ -37,6 +37,11 @@ class PanelStyle {
 
   // A full-screen dim layer under `parent` that catches every press, so nothing under a panel is pressed.
   static eng::ui::PanelBuilder Backdrop(eng::ui::PanelBuilder& parent, std::string name);
+  // A panel that covers the screen, hidden until opened: the group `name` (its handle in `panel`), then
+  // `layers` groups one inside the other, then the dim backdrop that opens with the "open" animation (it
+  // fades in, the card pops), then the card of `cardSize` in the middle, which is returned.
+  static eng::ui::PanelBuilder OpeningPanel(eng::ui::PanelBuilder& canvas, const char* name, int layers,
+                                            glm::vec2 cardSize, eng::ObjectRef* panel);
   // The rounded white card ("UI/Panel", nine-sliced).
   static eng::ui::PanelBuilder Card(eng::ui::PanelBuilder& parent, std::string name, const eng::ui::Place& place);
   // A red ribbon across the top edge of `card`, `width` wide, with a white title rimmed in dark red; the

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
@@ -45,6 +46,11 @@ const char* FormName(Form form) {
                              : "32 lowercase hexadecimal digits";
 }
 
+
+constexpr std::array<const char*, 14> kColumnPaths{
+    "level.column1", "level.column2",  "level.column3",  "level.column4",  "level.column5",
+    "level.column6", "level.column7",  "level.column8",  "level.column9",  "level.column10",
+    "level.column11", "level.column12", "level.column13", "level.column14"};
 
 std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& g = s.session;
@@ -141,6 +147,8 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"ads.interstitial.loadSeconds", &a.interstitial.loadSeconds, 0, 600},
       {"ads.interstitial.showSeconds", &a.interstitial.showSeconds, 0.1f, 600},
   };
+
+  for (std::size_t i = 0; i < kColumnPaths.size(); ++i) fields.push_back({kColumnPaths[i], &s.level.columns[i]});
   return fields;
 }
 
@@ -289,6 +297,15 @@ std::optional<SceneSettings> SceneSettings::LoadFile(const std::string& path, st
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str(), error, path);
+}
+
+std::array<glm::vec3, 14> SceneSettings::Level::DefaultColumns() {
+  std::array<glm::vec3, 14> columns{};
+  constexpr float kRowZ[3] = {-43.4f, -39.7f, -36.0f};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i] = {8.5f - static_cast<float>(i) * (17.0f / 13.0f), 2.1f, kRowZ[i % 3]};
+  }
+  return columns;
 }
 
 std::string SceneSettings::DefaultFile(const std::string& dataDir) {

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string>
@@ -91,6 +92,14 @@ struct SceneSettings {
     float nozzleMax = 30.0f;   // degrees
     float firePitch = 0.0f;    // degrees
   } water;
+
+  // Level mode: where its 14 columns stand, in three staggered rows at the far end of the lane (column 1
+  // at the screen's left, so at +x; columns 1, 4, 7 ... in the back row, 2, 5, 8 ... in the middle, 3, 6,
+  // 9 ... in front). A column's slot 0 stands 0.5 below its base, each slot 2.5 above the one under it.
+  struct Level {
+    std::array<glm::vec3, 14> columns = DefaultColumns();
+    static std::array<glm::vec3, 14> DefaultColumns();
+  } level;
 
   struct Physics {
     float cubeMass = 2.2f;

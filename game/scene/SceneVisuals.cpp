@@ -95,6 +95,17 @@ struct SceneVisuals::Dresser {
       }
     } else if (m.starts_with("Cube_")) {
       LaneLook::CubeMaterial(settings, RendererOf(o, CubeMesh(QualityOf(m))).material());
+    } else if (m == "Obstacle" || m == "Obstacle_Faded") {
+      // Obstacle cubes are drawn as cubes; the vortex fades while it lets cubes pass.
+      eng::Material& mat = RendererOf(o, CubeMesh(eng::CubeQuality::High)).material();
+      LaneLook::CubeMaterial(settings, mat);
+      mat.colour = {1.0f, 1.0f, 1.0f, m == "Obstacle" ? 1.0f : 0.2f};
+    } else if (m == "Binding") {
+      // The rope over a bound cube, and the loose binding: a see-through shell with the rope picture.
+      eng::MeshRenderer& mr = RendererOf(o, CubeMesh(eng::CubeQuality::Mid));
+      mr.material().blend = eng::BlendMode::Transparent;
+      mr.material().doubleSided = true;
+      mr.castShadows = false;
     } else if (m.starts_with("Pool")) {
       eng::MeshRenderer& mr = RendererOf(o, pad);
       mr.material().colour = LaneLook::PoolColour(settings, m);

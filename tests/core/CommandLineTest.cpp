@@ -1,5 +1,7 @@
 // The cubeshot executable end to end: a scripted headless run and its JSON report, and clear failures on bad
 // flags and files.
+#include "GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,30 +21,9 @@
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-// `withErrors`: the error stream comes with the output (for the messages of bad input).
-Result RunGame(const std::string& args, bool withErrors = false) {
-  const std::string cmd = std::string(CUBESHOT_BIN) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string TempFile(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / ("cubeshot-core-" + std::to_string(::getpid()) + "-" + name);
-  std::ofstream(path) << text;
-  return path.string();
-}
+using game::test::RunGame;
+using game::test::TempFile;
+using Result = game::test::GameRun;
 
 TEST(CommandLine, ScriptedHeadlessRunReportsTheSession) {
   const std::string script = TempFile("shots.json", R"({"events": [
@@ -70,7 +51,7 @@ TEST(CommandLine, ScriptedHeadlessRunReportsTheSession) {
 TEST(CommandLine, BadInputFailsWithAMessageAndNoRun) {
   const std::string badScript = TempFile("bad.json", R"({"events": [{"t": 1, "type": "prss"}]})");
   const std::string badScene = TempFile("scene.json", R"({"session": {"coldtime": "soon"}})");
-  const char* cases[] = {"--headless", "--headless --seconds 1 --mode level", "--headless --seconds 1 --set nokey",
+  const char* cases[] = {"--headless", "--headless --seconds 1 --mode match", "--headless --seconds 1 --set nokey",
                          "--headless --seconds 1 --scene-set session.jumpRate=500", "--bogus",
                          "--headless --seconds 1 --script /nonexistent/shots.json"};
   for (const char* args : cases) {

@@ -3,11 +3,13 @@
 // wait for a part that does not exist (the third finished game once never started).
 #include "GameFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/runtime/GameObject.h"
 #include "game/app/UIManager.h"
 #include "game/core/GameOver.h"
 #include "game/core/RedLineWatch.h"
 #include "game/core/SessionPart.h"
+#include "game/level/HighLightTarget.h"
 #include "game/core/WaterMode.h"
 #include "game/props/PropManager.h"
 #include "game/scene/GameScene.h"
@@ -214,28 +216,43 @@ TEST(SessionHooks, APartWhoseObjectIsGoneIsSkipped) {
   EXPECT_EQ(report["recorder"]["calls"], 1);
 }
 
-TEST(FirstMergeTip, DoesNotLockTheLauncherWhenNoTipCanOpen) {
-  GameFixture g;
-  auto& gm = g.gm();
-  g.store().SetInt("inlevel", 1);
-  g.store().SetInt("tshcgd", 0);
-  g.store().SetInt("mlevel", 1);
-  gm.levelMode = true;
-  gm.stepCount = 10;
-  gm.ResetLevel(false, true);
-  ASSERT_TRUE(g.WaitForLauncher());
-  // A cube of the waiting value lies in the pool, so the tip would have somewhere to point.
-  g.PlaceCube(gm.cellBoxNow->id, {5, 0, -30});
-  eng::GameObject* first = gm.BoxNow.Get();
-  g.Shoot();  // the level's first shot: the tip is due at the next load
-  ASSERT_TRUE(gm.cannnnn);
-  ASSERT_TRUE(g.StepUntil([&] { return gm.BoxNow.Get() != first && gm.canShoot; }, 3.0f));
-  g.StepSeconds(0.5f);
-  EXPECT_TRUE(gm.canShoot) << "the tip cannot open yet, so nothing would ever give the launcher back";
-  EXPECT_EQ(g.Key("tshcgd"), 0) << "the tip is still to be shown";
-  const int shots = gm.shootCount;
-  g.Shoot();
-  EXPECT_EQ(gm.shootCount, shots + 1);
+TEST(FirstMergeTip, LocksTheLauncherUntilItsCloseGivesItBack) {
+  // With a cube of the waiting value in the pool the tip points at it; with none, at the waiting cube.
+  for (bool equalCube : {true, false}) {
+    SCOPED_TRACE(equalCube);
+    GameFixture g;
+    auto& gm = g.gm();
+    g.store().SetInt("inlevel", 1);
+    g.store().SetInt("tshcgd", 0);
+    g.store().SetInt("mlevel", 1);
+    gm.levelMode = true;
+    gm.stepCount = 10;
+    gm.ResetLevel(false, true);
+    ASSERT_TRUE(g.WaitForLauncher());
+    gm.stepCount = 10;
+    g.StepSeconds(0.3f);  // past the first load's tip moment
+    eng::GameObject* first = gm.BoxNow.Get();
+    g.Shoot(-400.0f);  // the level's first shot, far to the side: the tip is due at the next load
+    ASSERT_TRUE(gm.cannnnn);
+    ASSERT_TRUE(g.StepUntil([&] { return gm.BoxNow.Get() != first; }, 3.0f));
+    g.world().Destroy(*first);  // the shot cube is of the waiting value too
+    eng::GameObject* target = equalCube ? &g.PlaceCube(gm.cellBoxNow->id, {5, 0, -30}).gameObject() : gm.BoxNow.Get();
+    g.StepSeconds(0.3f);
+    HighLightTarget& tip = *gm.highLightTarget.Get();
+    ASSERT_TRUE(tip.showing());
+    EXPECT_EQ(tip.tip(), "去撞击相同数字的方块，会合成一个更大的方块。");
+    EXPECT_EQ(g.Key("tshcgd"), 1);
+    const glm::vec3 at = gm.cam->WorldToScreenPoint(target->transform().position());
+    EXPECT_NEAR(tip.panel->transform().position().x, at.x, 1.0f);
+    EXPECT_NEAR(tip.panel->transform().position().y, at.y, 1.0f);
+    const int shots = gm.shootCount;
+    g.Shoot();
+    EXPECT_EQ(gm.shootCount, shots) << "no shot while the tip is open";
+    tip.OnClose();
+    EXPECT_TRUE(gm.canShoot);
+    g.Shoot();
+    EXPECT_EQ(gm.shootCount, shots + 1);
+  }
 }
 
 }  // namespace

@@ -15,17 +15,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <type_traits>
 
 namespace game::test {
 namespace {
 
-// A real obstacle class that also counts the touches that reached it.
+// A real obstacle class that also counts the touches that reached it (into a counter the test owns: a
+// touch may remove the obstacle) and keeps the case's label once its own start-up has set its own.
 template <class Base>
 class Counted : public Base {
  public:
-  int hits = 0;
+  int* hits = nullptr;
+  std::string label;
+  void Start() override {
+    Base::Start();
+    this->gameObject().SetTag(label);
+  }
   void OnGetHitted() override {
-    ++hits;
+    ++*hits;
     Base::OnGetHitted();
   }
 };
@@ -44,20 +52,28 @@ struct Case {
 
 void Acting(CellBox&, GameManager&) {}
 
-int* AddObstacle(GameFixture& g, Kind kind, const char* label, glm::vec3 pos) {
-  eng::GameObject& o = g.world().CreateObject("Obstacle", &g.gm().shootPool->transform());
+template <class T>
+void Count(eng::GameObject& o, const char* label, int& hits) {
+  auto& c = o.AddComponent<Counted<T>>();
+  c.hits = &hits;
+  c.label = label;
   o.SetTag(label);
+  // The question-mark cube turns into a 2, so a 16 can only come from the cube's own merge.
+  if constexpr (std::is_same_v<T, WenHaoBox>) c.strList = {"2"};
+}
+
+void AddObstacle(GameFixture& g, Kind kind, const char* label, glm::vec3 pos, int& hits) {
+  eng::GameObject& o = g.world().CreateObject("Obstacle", &g.gm().shootPool->transform());
   o.transform().SetLocalScale(GameManager::DealSize(8, 2.5f, 0.18f));
   o.transform().SetLocalPosition(pos);
   o.AddComponent<eng::BoxCollider>();
   switch (kind) {
-    case Kind::AddSteps: return &o.AddComponent<Counted<AddStepBox>>().hits;
-    case Kind::Ice: return &o.AddComponent<Counted<CellIceBox>>().hits;
-    case Kind::QuestionMark: return &o.AddComponent<Counted<WenHaoBox>>().hits;
-    case Kind::Vortex: return &o.AddComponent<Counted<XuanWoBox>>().hits;
-    case Kind::Sealed: return &o.AddComponent<Counted<KunBnagBox>>().hits;
+    case Kind::AddSteps: Count<AddStepBox>(o, label, hits); break;
+    case Kind::Ice: Count<CellIceBox>(o, label, hits); break;
+    case Kind::QuestionMark: Count<WenHaoBox>(o, label, hits); break;
+    case Kind::Vortex: Count<XuanWoBox>(o, label, hits); break;
+    case Kind::Sealed: Count<KunBnagBox>(o, label, hits); break;
   }
-  return nullptr;
 }
 
 TEST(ObstacleRule, EachObstacleMeetsTheCubeAsItsRuleSays) {
@@ -95,10 +111,11 @@ TEST(ObstacleRule, EachObstacleMeetsTheCubeAsItsRuleSays) {
     CellBox& cube = g.PlaceCube(8, {0, 0, -30});
     c.setUp(cube, g.gm());
     // Solid boxes just apart, the cube's slightly larger trigger volume reaching into the obstacle.
-    const int* hits = AddObstacle(g, c.kind, c.label, {0, size * 0.5f, -30.0f - size - 0.05f});
+    int hits = 0;
+    AddObstacle(g, c.kind, c.label, {0, size * 0.5f, -30.0f - size - 0.05f}, hits);
     const eng::ObjectRef hitter(cube.gameObject());
     g.StepSeconds(0.5f);
-    EXPECT_EQ(*hits > 0, c.hit) << *hits << " hits";
+    EXPECT_EQ(hits > 0, c.hit) << hits << " hits";
     EXPECT_EQ(!hitter.Get(), c.hitterRemoved);
     EXPECT_EQ(g.CountValue(16), c.doubled ? 1 : 0);
   }
@@ -114,9 +131,10 @@ TEST(ObstacleRule, ATouchThatEndsTheCubesActingCountsOnce) {
     const float size = g.gm().DealSize(8);
     g.PlaceCube(8, {0, 0, -30});
     const char* label = kind == Kind::Ice ? "Ice" : "8";
-    const int* hits = AddObstacle(g, kind, label, {0, size * 0.5f, -30.0f - size - 0.05f});
+    int hits = 0;
+    AddObstacle(g, kind, label, {0, size * 0.5f, -30.0f - size - 0.05f}, hits);
     g.StepSeconds(0.5f);
-    EXPECT_EQ(*hits, 1) << static_cast<int>(kind);
+    EXPECT_EQ(hits, 1) << static_cast<int>(kind);
   }
 }
 
