@@ -7,7 +7,10 @@ scripts/setup.sh
 JOBS=${JOBS:-$(nproc)}
 
 echo "== build (warnings are errors)"
-BUILD_DIR=build-ci scripts/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBESHOT_WERROR=ON
+# No debug information here: it is a third of this build's compile time, and a failing test names its file
+# and line without it (the sanitizer build below keeps line tables for stack traces).
+BUILD_DIR=build-ci scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCUBESHOT_WERROR=ON
 echo "== tests"
 ctest --test-dir build-ci --output-on-failure --parallel "$JOBS" --timeout 600
 
