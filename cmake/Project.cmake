@@ -59,9 +59,10 @@ function(cubeshot_library target)
   endif()
 endfunction()
 
-# cubeshot_test(<name> DEPS <libs...>): every .cpp of the calling folder as one GoogleTest executable.
+# cubeshot_test(<name> DEPS <libs...> [LABELS <labels...>] [SERIAL]): every .cpp of the calling folder as
+# one GoogleTest executable. SERIAL tests run alone, for suites whose bounds are about time.
 function(cubeshot_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;LABELS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
@@ -74,6 +75,10 @@ function(cubeshot_test name)
   if(ARG_LABELS)
     set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
   endif()
+  set(_serial)
+  if(ARG_SERIAL)
+    set(_serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "CUBESHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "CUBESHOT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${_serial})
 endfunction()
