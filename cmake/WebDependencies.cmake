@@ -31,6 +31,8 @@ cubeshot_web_library(fmt::fmt DEFINES FMT_HEADER_ONLY)
 cubeshot_web_library(spdlog::spdlog DEFINES SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
 cubeshot_web_library(CLI11::CLI11)
 cubeshot_web_library(cubeshot_stb INCLUDES "${_web}/include/stb")
+# Boost is used for Asio (the battle client's timers and strand), header-only: one thread, no threads made.
+cubeshot_web_library(Boost::boost DEFINES BOOST_ASIO_DISABLE_THREADS)
 # WebGL 2 and its EGL front are part of emscripten's runtime: nothing to link here.
 cubeshot_web_library(PkgConfig::GLES)
 cubeshot_web_library(PkgConfig::EGL)

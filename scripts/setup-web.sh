@@ -25,7 +25,7 @@ PACKAGES=(
   # toolchain: emscripten, CMake, the source packages and what SQLite's amalgamation is made with
   emscripten cmake ninja-build dpkg-dev tcl gcc
   # header-only libraries and the font, from the same packages as the desktop build's
-  libglm-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-wqy-microhei
+  libglm-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev libboost1.81-dev fonts-wqy-microhei
   # the browser test and the download sizes
   chromium chromium-driver brotli python3
 )
@@ -194,7 +194,7 @@ build_sqlite() {
 # without putting the host's /usr/include (and its C library) on the include path.
 link_headers() {
   local name
-  for name in glm nlohmann fmt spdlog CLI stb; do
+  for name in glm nlohmann fmt spdlog CLI stb boost; do
     if [ ! -e "/usr/include/$name" ]; then
       echo "setup-web: /usr/include/$name is missing" >&2
       exit 1

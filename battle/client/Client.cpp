@@ -16,7 +16,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -89,14 +88,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
 
   void Close(bool notify) {
     if (strand_.running_in_this_thread()) return DoClose(notify);
-    std::promise<void> closed;
-    auto future = closed.get_future();
-    Post([self = shared_from_this(), notify, &closed] {
-      self->DoClose(notify);
-      closed.set_value();
-    });
-    // The I/O threads may already be stopping; do not wait for ever.
-    future.wait_for(std::chrono::seconds(5));
+    ClientThreads::RunNow(strand_, [self = shared_from_this(), notify] { self->DoClose(notify); });
   }
 
  private:
@@ -654,7 +646,7 @@ RoomInfo RoomOf(const json& reply) {
 
 Client::Client(std::shared_ptr<ClientThreads> threads, std::shared_ptr<LinkFactory> links)
     : threads_(threads ? std::move(threads) : std::make_shared<ClientThreads>(1)),
-      impl_(std::make_shared<Impl>(threads_->Io(), links ? std::move(links) : LinkFactory::Beast())) {}
+      impl_(std::make_shared<Impl>(threads_->Io(), links ? std::move(links) : LinkFactory::Default())) {}
 
 Client::~Client() {
   impl_->Close(false);

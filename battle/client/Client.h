@@ -2,7 +2,8 @@
 // identity, asks for rooms, sets the ready status, starts frame synchronisation and sends one text per
 // frame; it delivers every frame once and in order (fetching missing ones itself) and tells of players
 // leaving. Replies and broadcasts arrive on the client's own I/O thread, never the caller's: the game
-// queues them onto its main loop. A dropped connection is re-established (at most reconnectMaxTimes,
+// queues them onto its main loop. (A page has no threads: there they arrive between its animation frames,
+// see ClientThreads.) A dropped connection is re-established (at most reconnectMaxTimes,
 // reconnectInterval apart) into the same seat; unanswered requests are resent every resendInterval until
 // resendTimeout, after which their callback gets kTimeout.
 //
@@ -32,7 +33,8 @@ class Client {
   using PlayerLeftHandler = std::function<void(const PlayerLeftInfo& left)>;
   using RoomLostHandler = std::function<void(const RoomLostInfo& lost)>;
 
-  // `threads` null: the client runs its own I/O thread. `links` null: Beast WebSocket over TCP or TLS.
+  // `threads` null: the client runs its own I/O thread (in a page: the page's frames run it). `links` null:
+  // the platform's WebSocket (LinkFactory::Default).
   explicit Client(std::shared_ptr<ClientThreads> threads = nullptr, std::shared_ptr<LinkFactory> links = nullptr);
   // Closes the connection and waits for the I/O thread to let go. Do not destroy a client from one of its
   // own callbacks.

@@ -1,5 +1,6 @@
 // Whether a battle service answers at an address: one HTTP GET of /healthz within a time-out. The game asks
-// this before it falls back to an embedded server on loopback.
+// this before it falls back to an embedded server on loopback. A desktop's only (ServiceProbe.desktop.cpp):
+// a page can open no plain HTTP connection, and has no embedded server to fall back to.
 #pragma once
 
 #include <chrono>

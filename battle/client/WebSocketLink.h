@@ -1,15 +1,15 @@
 // One WebSocket connection of the client: connect, a read loop that hands over each text message, a write
 // queue, close. Used only on the client's strand; a new link is made for every (re)connection, so a late
 // callback of an old link is told apart by the link it names. This is the client's whole transport: the
-// Beast one below speaks plain and TLS WebSocket; another (a browser's WebSocket, a test double) comes in
-// through its own LinkFactory.
+// Beast one (WebSocketLink.desktop.cpp) speaks plain and TLS WebSocket; a page's is the browser's WebSocket
+// (WebSocketLink.web.cpp); another (a test double) comes in through its own LinkFactory.
 #pragma once
 
 #include <boost/asio/any_io_executor.hpp>
-#include <boost/asio/ssl/context.hpp>
 #include <boost/system/error_code.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +32,9 @@ class WebSocketLink {
   using MessageHandler = std::function<void(std::string message)>;
   using CloseHandler = std::function<void(boost::system::error_code)>;
 
+  // The longest message a link takes; a requestFrames reply of 32 full frames fits well inside.
+  static constexpr size_t kMaxIncoming = 4 << 20;
+
   virtual ~WebSocketLink() = default;
   // Resolves, connects, (TLS handshake,) WebSocket handshake, all within `timeout`.
   virtual void Connect(const ServiceAddress& address, std::chrono::milliseconds timeout, ConnectHandler done) = 0;
@@ -39,7 +42,6 @@ class WebSocketLink {
   virtual void Run(MessageHandler onMessage, CloseHandler onClosed) = 0;
   virtual void Write(std::shared_ptr<const std::string> text) = 0;
   virtual void Close() = 0;
-
 };
 
 // Makes the links of one client; its callbacks run on the client's strand.
@@ -50,8 +52,11 @@ class LinkFactory {
   virtual std::shared_ptr<WebSocketLink> Make(const boost::asio::any_io_executor& strand, const ServiceAddress& address,
                                               bool verifyTls) = 0;
 
-  // Boost.Beast over TCP, or over TLS for wss addresses.
+  // Boost.Beast over TCP, or over TLS for wss addresses (a desktop only).
   static std::shared_ptr<LinkFactory> Beast();
+  // The platform's links: Beast on a desktop; in a page the browser's WebSocket, whose address must be
+  // wss:// when the page itself came over https.
+  static std::shared_ptr<LinkFactory> Default();
 };
 
 }  // namespace battle

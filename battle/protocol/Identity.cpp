@@ -1,11 +1,6 @@
 #include "battle/protocol/Identity.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
-#include <stdexcept>
+#include "battle/protocol/Crypto.h"
 
 namespace battle {
 
@@ -55,14 +50,10 @@ bool IsValidSign(std::string_view sign) {
 }
 
 std::string HmacSha256Hex(std::string_view key, std::string_view text) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-            reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &len))
-    throw std::runtime_error("HMAC-SHA256 failed");
+  const Sha256::Digest mac = Crypto::HmacSha256(key, text);
   static const char* digits = "0123456789abcdef";
-  std::string hex(len * 2, '0');
-  for (unsigned int i = 0; i < len; ++i) {
+  std::string hex(mac.size() * 2, '0');
+  for (size_t i = 0; i < mac.size(); ++i) {
     hex[2 * i] = digits[mac[i] >> 4];
     hex[2 * i + 1] = digits[mac[i] & 15];
   }
@@ -75,7 +66,7 @@ std::string RandomToken(size_t n) {
   unsigned char buf[64];
   size_t done = 0;
   while (done < n) {
-    if (RAND_bytes(buf, sizeof buf) != 1) throw std::runtime_error("random generator failed");
+    Crypto::RandomBytes(buf, sizeof buf);
     for (unsigned char b : buf) {
       if (done == n) break;
       if (b >= 252) continue;  // 252 = 7 * 36: keeps the draw uniform
@@ -102,7 +93,7 @@ std::string Identity::SignedText() const {
 bool Identity::SignatureMatches(std::string_view secretKey) const {
   if (!IsValidSign(sign)) return false;
   std::string expected = HmacSha256Hex(secretKey, SignedText());
-  return CRYPTO_memcmp(expected.data(), sign.data(), expected.size()) == 0;
+  return Crypto::SameBytes(expected.data(), sign.data(), expected.size());
 }
 
 }  // namespace battle

@@ -1,5 +1,10 @@
 #include "battle/client/ClientThreads.h"
 
+#include <boost/asio/post.hpp>
+
+#include <chrono>
+#include <future>
+
 namespace battle {
 
 ClientThreads::ClientThreads(int count) {
@@ -19,6 +24,17 @@ ClientThreads::~ClientThreads() {
 
 boost::asio::io_context& ClientThreads::Io() {
   return *contexts_[next_.fetch_add(1, std::memory_order_relaxed) % contexts_.size()];
+}
+
+void ClientThreads::RunNow(const Strand& strand, std::function<void()> job) {
+  // Shared with the job: a wait that gives up leaves it something to set.
+  auto ran = std::make_shared<std::promise<void>>();
+  auto future = ran->get_future();
+  boost::asio::post(strand, [job = std::move(job), ran] {
+    job();
+    ran->set_value();
+  });
+  future.wait_for(std::chrono::seconds(5));
 }
 
 }  // namespace battle
