@@ -13,6 +13,8 @@ BUILD_DIR=build-ci scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCUBESHOT_WERROR=ON
 echo "== tests"
 ctest --test-dir build-ci --output-on-failure --parallel "$JOBS" --timeout 600
+echo "== levels (every level calm and proven, the auto player's games, the table's plan)"
+build-ci/apps/cubeshot-levels/cubeshot-levels check data/levels.json --seeds 20 --jobs "$JOBS" --content
 
 if [ "${CUBESHOT_SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== tests under address and undefined-behaviour sanitizers"

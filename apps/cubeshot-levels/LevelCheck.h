@@ -26,7 +26,7 @@ namespace levels {
 struct CheckOptions {
   int seeds = 20;
   int jobs = 1;
-  int searchTries = 4000;
+  int searchTries = 6000;
   double autoSeconds = 300.0;  // an auto-player game longer than this is a timeout
   double stuckSeconds = 20.0;  // no shot for this long, with steps left: stuck
 };

@@ -38,48 +38,48 @@ ProofSearch::Tried ProofSearch::Try(std::uint64_t seed, const std::vector<Shot>&
   return t;
 }
 
-// How promising a board is: the targets met count most, then for each value target how far the cubes on
-// the board have grown towards it, bindings freed for the binding targets, and the steps left.
+// How promising a board is: the targets met count most, each item still needed costs; then for each value
+// target how far the cubes on the board have grown towards it (pairs of equal cubes more), and for the
+// binding target the bindings freed and the bound cubes that have an equal cube to free them; the steps
+// left a little, and clutter a little less.
 double ProofSearch::Score(LevelRun& run) {
   game::GameManager& gm = run.gm();
-  double score = 0.0;
-  std::vector<int> values;
-  for (const auto& ref : gm.targetCellList) {
-    if (const game::TargetCell* cell = ref.Get()) values.push_back(cell->size);
-  }
   int freed = 0;
+  int freeable = 0;
   std::vector<int> cubes;
+  std::vector<int> bound;
   if (eng::GameObject* pool = gm.shootPool.Get()) {
     for (eng::Transform* t : pool->transform().children()) {
       eng::GameObject& o = t->gameObject();
       if (o.destroyed() || o.CompareTag("Die")) continue;
-      if (const game::CellBox* c = o.GetComponent<game::CellBox>(); c && !c->haveKunBang) cubes.push_back(c->id);
+      if (const game::CellBox* c = o.GetComponent<game::CellBox>()) (c->haveKunBang ? bound : cubes).push_back(c->id);
       if (const game::KunBangItem* k = o.GetComponent<game::KunBangItem>(); k && k->enabled()) ++freed;
     }
   }
+  for (int b : bound) freeable += std::count(cubes.begin(), cubes.end(), b) > 0 ? 1 : 0;
+  double score = 0.0;
   for (const auto& ref : gm.targetCellList) {
     const game::TargetCell* cell = ref.Get();
     if (!cell) continue;
-    score += 1000.0 * (cell->count <= 0 ? 1.0 : 0.0);
+    score += cell->count <= 0 ? 1000.0 : 0.0;
+    score -= 300.0 * std::max(cell->count, 0);
+    if (cell->count <= 0) continue;
     if (cell->size > 0) {
       const double goal = std::log2(static_cast<double>(cell->size));
-      // The largest cubes below the target, a pair of equal ones counting more.
       std::vector<int> below;
       for (int v : cubes) {
         if (v < cell->size) below.push_back(v);
       }
       std::sort(below.rbegin(), below.rend());
       for (std::size_t i = 0; i < below.size() && i < 3; ++i) {
-        const double share = std::log2(static_cast<double>(below[i])) / goal;
-        score += 60.0 * std::pow(share, 4.0) / static_cast<double>(i + 1);
+        score += 60.0 * std::pow(std::log2(static_cast<double>(below[i])) / goal, 4.0) / static_cast<double>(i + 1);
       }
       for (std::size_t i = 1; i < below.size(); ++i) {
         if (below[i] == below[i - 1]) score += 40.0 * std::pow(std::log2(static_cast<double>(below[i])) / goal, 3.0);
       }
     } else {
-      score += 80.0 * freed;
+      score += 150.0 * freed + 40.0 * freeable;
     }
-    score -= 300.0 * std::max(cell->count, 0);
   }
   score -= 2.0 * static_cast<double>(cubes.size());
   score += 5.0 * gm.stepCount;

@@ -39,7 +39,7 @@ class ProofSearch {
   // Plays `proof` in a fresh run.
   ProofPlay Replay(const Proof& proof) const;
   // Searches with the world seeded `seed`; nothing when no proof was found within `maxTries` plays.
-  std::optional<Proof> Search(std::uint64_t seed, int maxTries = 4000);
+  std::optional<Proof> Search(std::uint64_t seed, int maxTries = 6000);
 
   int tries() const { return tries_; }
 

@@ -16,7 +16,6 @@
 
 #include <glm/vec4.hpp>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -64,38 +63,49 @@ eng::Ref<eng::Text> RewardLine(PanelBuilder& card, const char* caption, const ch
   return card.AddText(amountName, "0", {kTop, {210.0f, y}, {220.0f, 70.0f}}, amount);
 }
 
-// The multiplier dial: a fan of spokes from -20 to +20 degrees, coloured by the multiplier each angle gives,
-// and the needle on its pivot at the fan's foot.
+// The multiplier dial: an arc of bands far above the needle's pivot (below the card, unseen), so the
+// needle's ±20 degrees sweep its tip across them: x1, x2, x3, x4 in the middle, x3, x2, x1. Only the tip
+// of the needle shows, as a pointer crossing the arc.
 void BuildDial(PanelBuilder& card, GameManager& gm) {
-  PanelBuilder dial = card.AddGroup("selectDial", {kTop, {0.0f, -700.0f}, {10.0f, 10.0f}});
+  constexpr float kRadius = 620.0f;  // of the arc, from the pivot
+  constexpr float kBand = 64.0f;     // the arc's width
+  PanelBuilder dial = card.AddGroup("selectDial", {kTop, {0.0f, -1230.0f}, {10.0f, 10.0f}});
   const glm::vec4 byTimes[5] = {{}, PanelStyle::Hex(0x8C9ED9), PanelStyle::Hex(0x59BFF2), PanelStyle::Hex(0x73D959),
                                 PanelStyle::Hex(0xFFA826)};
-  for (int a = -20; a <= 20; ++a) {
-    const float z = static_cast<float>(a < 0 ? a + 360 : a);
-    eng::Ref<eng::UiImage> spoke = dial.AddImage(
-        "spoke", {kCentre, {0.0f, 0.0f}, {17.0f, 250.0f}}, {.colour = byTimes[LevelResults::DealHowMuchTimes(z)]});
-    spoke.Get()->rectTransform().pivot = {0.5f, 0.0f};
-    spoke.Get()->transform().SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(a)});
+  // One piece of the arc per half degree, turned about the pivot (a child placed out along its up axis).
+  auto turned = [&](const char* name, float degrees) {
+    PanelBuilder arm = dial.AddGroup(name, {kCentre, {0.0f, 0.0f}, {1.0f, 1.0f}});
+    arm.root().transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    return arm;
+  };
+  for (int i = -40; i <= 40; ++i) {
+    const float a = 0.5f * static_cast<float>(i);
+    const int times = LevelResults::DealHowMuchTimes(a < 0.0f ? a + 360.0f : a);
+    PanelBuilder arm = turned("dialArc", a);
+    arm.AddImage("dialPiece", {kCentre, {0.0f, kRadius + 0.5f * kBand}, {11.0f, kBand}}, {.colour = byTimes[times]});
   }
-  constexpr float kLabelAt[5] = {0.0f, 17.2f, 11.6f, 5.9f, 0.0f};  // the middle of each band, degrees
+  constexpr float kBandCentre[5] = {0.0f, 17.15f, 11.6f, 5.9f, 0.0f};  // degrees, each band's middle
   for (int times = 1; times <= 4; ++times) {
     for (float side : {-1.0f, 1.0f}) {
       if (times == 4 && side > 0.0f) continue;
-      const float rad = side * kLabelAt[times] * 3.14159265f / 180.0f;
-      dial.AddText("dialTimes", "x" + std::to_string(times),
-                   {kCentre, {-290.0f * std::sin(rad), 290.0f * std::cos(rad)}, {90.0f, 50.0f}}, PanelStyle::Ink(38.0f));
+      PanelBuilder arm = turned("dialLabel", side * kBandCentre[times]);
+      TextStyle label = PanelStyle::Rimmed(times == 4 ? 40.0f : 32.0f, PanelStyle::kInk, 0.1f);
+      arm.AddText("dialTimes", "x" + std::to_string(times), {kCentre, {0.0f, kRadius + 0.5f * kBand}, {70.0f, 50.0f}},
+                  label);
     }
   }
-  eng::Ref<eng::UiImage> needle =
-      dial.AddImage("selectGet", {kCentre, {0.0f, 0.0f}, {22.0f, 270.0f}}, {.colour = PanelStyle::Hex(0xD92E38)});
-  needle.Get()->rectTransform().pivot = {0.5f, 0.0f};
-  auto& rotate = needle.Get()->gameObject().AddComponent<RotateSelectGet>();
+  PanelBuilder needle = dial.AddGroup("selectGet", {kCentre, {0.0f, 0.0f}, {1.0f, 1.0f}});
+  needle.AddImage("selectTip", {kCentre, {0.0f, kRadius + 0.5f * kBand}, {16.0f, kBand + 70.0f}},
+                  {.colour = PanelStyle::Hex(0xD92E38)});
+  eng::Ref<eng::UiImage> head = needle.AddImage("selectHead", {kCentre, {0.0f, kRadius + kBand + 36.0f}, {34.0f, 34.0f}},
+                                                {.colour = PanelStyle::Hex(0xD92E38)});
+  head.Get()->transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+  auto& rotate = needle.root().AddComponent<RotateSelectGet>();
   gm.selectGet = eng::Ref<RotateSelectGet>(&rotate);
-  dial.AddImage("selectHub", {kCentre, {0.0f, 0.0f}, {60.0f, 60.0f}}, {.colour = PanelStyle::kInk});
 }
 
 void BuildSuccess(PanelBuilder& root, GameManager& gm, LevelResults& results) {
-  PanelBuilder card = ResultPanel(root, "levelSuccessPanel", {900.0f, 1240.0f}, "恭喜过关", gm.levelSuccessPanel);
+  PanelBuilder card = ResultPanel(root, "levelSuccessPanel", {900.0f, 1280.0f}, "恭喜过关", gm.levelSuccessPanel);
   gm.levelStepGoldText = RewardLine(card, "步数奖励", "levelStepGoldText", -190.0f);
   gm.levelGoldText = RewardLine(card, "过关奖励", "levelGoldText", -275.0f);
   gm.levelAllGoldText = RewardLine(card, "合计", "levelAllGoldText", -370.0f);

@@ -303,7 +303,7 @@ std::array<glm::vec3, 14> SceneSettings::Level::DefaultColumns() {
   std::array<glm::vec3, 14> columns{};
   constexpr float kRowZ[3] = {-43.4f, -39.7f, -36.0f};
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    columns[i] = {8.5f - static_cast<float>(i) * (17.0f / 13.0f), 2.1f, kRowZ[i % 3]};
+    columns[i] = {8.5f - static_cast<float>(i) * (17.0f / 13.0f), 2.6f, kRowZ[i % 3]};
   }
   return columns;
 }
