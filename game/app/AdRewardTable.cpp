@@ -66,9 +66,12 @@ constexpr std::array kRoutes{
     AdRewardTable::Route{888, "PropManager.AdBack888", &OnProps<&PropManager::AdBack888>},
     AdRewardTable::Route{2048, "PropManager.OnUpGradePoolAdBack", &OnProps<&PropManager::OnUpGradePoolAdBack>},
     AdRewardTable::Route{3326, "LuckyRoll.AdBackRot", &OnWheel<&LuckyRoll::AdBackRot>},
-    AdRewardTable::Route{6610, "MapManager.AdBackAddUnlock10", &OnMap<&MapManager::AdBackAddUnlock10>},
-    AdRewardTable::Route{7721, "MapManager.AdBackBuild10", &OnMap<&MapManager::AdBackBuild10>},
-    AdRewardTable::Route{666888, "MapManager.UnlockAdBack", &OnMap<&MapManager::UnlockAdBack>},
+    AdRewardTable::Route{6610, "MapManager.AdBackAddUnlock10", &OnMap<&MapManager::AdBackAddUnlock10>,
+                         &OnMap<&MapManager::AdLostAddUnlock10>},
+    AdRewardTable::Route{7721, "MapManager.AdBackBuild10", &OnMap<&MapManager::AdBackBuild10>,
+                         &OnMap<&MapManager::AdLostBuild10>},
+    AdRewardTable::Route{666888, "MapManager.UnlockAdBack", &OnMap<&MapManager::UnlockAdBack>,
+                         &OnMap<&MapManager::UnlockAdLost>},
 };
 
 }  // namespace

@@ -58,7 +58,10 @@ void vidoeScenes::showVideo(int index) {
   if (ads && !ads->IsShowing() && ads->IsReady(kKind, mPlacementId_rewardvideo_all)) {
     netError = false;
     // A reward still waiting for its dispatch goes to the newer request's index.
-    if (currentEventIndex != 0) Settle("replaced");
+    if (currentEventIndex != 0 && requestId >= 0) {
+      Settle("replaced");
+      Lose();
+    }
     ads->Show(kKind, mPlacementId_rewardvideo_all, {});
     currentEventIndex = index;
     requestId = log ? log->Add(now, true, index, "shown") : -1;
@@ -88,6 +91,7 @@ void vidoeScenes::onRewardedVideoAdPlayFail(const eng::AdError& error) {
   netError = true;
   if (AdFunctionScript::Instance) AdFunctionScript::Instance->neterror = true;
   Settle("playFailed");
+  Lose();
   loadVideo();
 }
 
@@ -102,6 +106,7 @@ void vidoeScenes::onRewardedVideoAdClosed() {
   // Closed before its reward point: nothing is paid; the sound it muted comes back.
   AdAudio::RestoreAfterAd();
   Settle("closedEarly");
+  Lose();
 }
 
 void vidoeScenes::ON_FINSHED_AD() {
@@ -126,6 +131,11 @@ void vidoeScenes::GET_REWARD_BYADOVER() {
     Settle("ownerMissing", route->reward);
   }
   currentEventIndex = 0;
+}
+
+void vidoeScenes::Lose() {
+  const AdRewardTable::Route* route = AdRewardTable::Find(currentEventIndex);
+  if (route && route->lose) route->lose();
 }
 
 void vidoeScenes::Settle(const char* outcome, const char* reward) {

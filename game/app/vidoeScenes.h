@@ -2,7 +2,8 @@
 // index; when a video is ready it is shown with the game's sound muted, and when it has been watched to its
 // reward point and closed, the reward operation of that index (AdRewardTable) is called 0.4 s later, after
 // the post-ad step (time scale 1, the prop manager's clean-up, the sound back). Closing early, a failed
-// play or no video at all pay nothing.
+// play or no video at all pay nothing; a video that was shown and ends without its reward (closed early, a
+// failed play, its pending reward taken by a newer request) takes its index's no-reward route.
 //
 //   idle (currentEventIndex 0) -> shown (index kept, sound muted) -> started -> rewarded (canreward) ->
 //   ended (over) -> closed -> paid 0.4 s later -> idle
@@ -71,6 +72,8 @@ class vidoeScenes : public eng::ProcessInstance<vidoeScenes> {
 
  private:
   void Settle(const char* outcome, const char* reward = "");
+  // The no-reward route of currentEventIndex.
+  void Lose();
 
   std::unique_ptr<ATCallbackListener> listener_;
 };

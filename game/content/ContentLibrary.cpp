@@ -36,12 +36,13 @@ ContentLibrary::ContentLibrary(const ContentOptions& options)
       faces_(text_, CheckedSize(options.textureSize)),
       obstacles_(faces_),
       icons_(faces_),
-      ui_(faces_) {}
+      ui_(faces_),
+      meta_(faces_) {}
 
 namespace {
 
 const char* const kTexturePrefixes[] = {"Skin/", "Obstacle/", "Cube/", "SkillPrefab/", "Fly/", "LevelFly/",
-                                        "Target/", "UI/", "Fx/", "Lane/", LanePictures::kFloor};
+                                        "Target/", "UI/", "Meta/", "Fx/", "Lane/", LanePictures::kFloor};
 
 }  // namespace
 
@@ -54,7 +55,7 @@ std::vector<std::string> ContentLibrary::TexturePaths() const {
   for (const SkinInfo& skin : Skins())
     for (int v = 2; v <= 65536; v *= 2) paths.push_back(skin.prefix + std::to_string(v));
   for (const auto* list :
-       {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths(), &LanePictures::Paths()})
+       {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths(), &MetaArt::Paths(), &LanePictures::Paths()})
     paths.insert(paths.end(), list->begin(), list->end());
   for (int n = 1; n <= Islands::kCount; ++n)
     for (bool grey : {false, true}) paths.push_back(IslandPalette::TexturePath(n, grey));
@@ -75,6 +76,7 @@ eng::Image ContentLibrary::Make(std::string_view path) const {
   if (eng::Image img = obstacles_.Paint(path); !img.Empty()) return img;
   if (eng::Image img = icons_.Paint(path); !img.Empty()) return img;
   if (eng::Image img = LanePictures::Paint(path); !img.Empty()) return img;
+  if (eng::Image img = meta_.Paint(path); !img.Empty()) return img;
   return ui_.Paint(path);
 }
 

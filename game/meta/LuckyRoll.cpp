@@ -3,6 +3,11 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAnimator.h"
+#include "engine/ui/UiImage.h"
+#include "game/meta/MapManager.h"
+#include "game/meta/MetaServices.h"
 #include "game/meta/NetworkTime.h"
 #include "game/meta/Prefs.h"
 
@@ -11,6 +16,18 @@
 #include <cmath>
 
 namespace game {
+
+namespace {
+
+void Show(const eng::ObjectRef& o, bool on) {
+  if (eng::GameObject* g = o.Get()) g->SetActive(on);
+}
+
+}  // namespace
+
+LuckyRoll::LuckyRoll() : services(MetaServices::None()) {}
+
+MetaServices& LuckyRoll::Services() const { return services ? *services : *MetaServices::None(); }
 
 const std::array<LuckyPrize, 8>& LuckyRoll::Prizes() {
   static const std::array<LuckyPrize, 8> prizes{{
@@ -94,12 +111,45 @@ void LuckyRoll::CheckIfHaveFree() {
 
 bool LuckyRoll::busy() const { return rot || IsInvoking("ShowPrize"); }
 
+void LuckyRoll::ShowLabels() {
+  const bool free = Prefs::GetInt(keys::roll) > 0;
+  Show(adOrFree[0], !free);
+  Show(adOrFree[1], free);
+}
+
+void LuckyRoll::OnClickLuckyRoll() {
+  CheckIfHaveFree();
+  ShowLabels();
+  if (Prefs::GetInt(keys::roll) > 0) Marker(false);
+  Services().Haptic(1);
+  Services().Click();
+  Show(closeBtn, !busy());
+  Show(panel, true);
+  if (eng::UiAnimator* a = anim.Get()) a->SetTrigger("open");
+}
+
+void LuckyRoll::OnClose() {
+  if (busy()) return;  // the prize of a turning wheel is shown where it was won
+  Show(panel, false);
+  Services().Haptic(1);
+  Services().Click();
+}
+
+void LuckyRoll::GetIt() {
+  Services().Haptic(1);
+  Services().Click();
+  Show(tipPanel, false);
+}
+
 void LuckyRoll::OnClickRot() {
   if (busy()) return;
+  Services().Haptic(1);
+  Services().Click();
   if (Prefs::GetInt(keys::roll) > 0) {
     StartSpin(true);
-  } else if (askForVideo) {
-    askForVideo();
+    ShowLabels();
+  } else {
+    Services().RewardedVideo(kVideoEvent);
   }
 }
 
@@ -115,9 +165,12 @@ void LuckyRoll::StartSpin(bool free) {
   elapsed_ = 0.0f;
   startSpeed_ = speed;
   // The spin is spent and its prize kept in one go: from here a kill cannot lose the prize.
-  Prefs::Transaction both;
-  if (free) Prefs::SetInt(keys::roll, 0);
-  Prefs::SetInt(keys::rollPrize, finalTarget);
+  {
+    Prefs::Transaction both;
+    if (free) Prefs::SetInt(keys::roll, 0);
+    Prefs::SetInt(keys::rollPrize, finalTarget);
+  }
+  Show(closeBtn, false);
 }
 
 void LuckyRoll::Update() {
@@ -143,7 +196,16 @@ void LuckyRoll::Update() {
 }
 
 void LuckyRoll::ShowPrize() {
+  if (finalTarget < 1 || finalTarget > 8) return;
   Grant(finalTarget);
+  const std::size_t k = static_cast<std::size_t>(finalTarget - 1);
+  if (eng::Text* text = infoText.Get()) text->SetText(std::string(Prizes()[k].text));
+  if (eng::UiImage* icon = prizeIcon.Get(); icon && !prizeSprite[k].empty()) icon->SetSprite(prizeSprite[k]);
+  Services().Success();
+  Services().Particles();
+  Show(tipPanel, true);
+  if (eng::UiAnimator* a = anim2.Get()) a->SetTrigger("open");
+  Show(closeBtn, true);
   if (onPrizeShown) onPrizeShown(finalTarget);
 }
 
@@ -155,7 +217,9 @@ void LuckyRoll::Grant(int prize) {
     Prefs::Add(p.key, p.amount);
     Prefs::SetInt(keys::rollPrize, 0);
   }
-  if (onGranted) onGranted(prize);
+  if (p.key.name == keys::gold.name) Services().ShowGold();
+  else if (p.key.name != keys::tiyan.name) Services().ShowProps();
+  if (MapManager* map = mapManager.Get(); map && p.key.name == keys::tiyan.name) map->DealIfShake();
 }
 
 void LuckyRoll::Marker(bool on) {

@@ -9,9 +9,9 @@
 // granted, and granted and cleared in one store transaction, so a kill during the six seconds of turning
 // loses nothing: the next load grants and shows it.
 //
-// This holds the draw, the schedule, the stop rule, the spin and the grants; the wheel panel (open, close,
-// the spin button's labels, the prize panel, the rewarded video) joins it with that feature, wired
-// through the hooks below. The panel places prize k's segment on the wheel at SegmentOnWheel(k).
+// The panel: the wheel (rotObj, its eight segments placed at SegmentOnWheel(k)) under a pointer, the spin
+// button with its label (free, or a video), the close button (away while the wheel is busy, whose prize
+// would otherwise pop up over whatever came next), and the prize panel with the prize's icon and text.
 #pragma once
 
 #include "engine/runtime/ProcessInstance.h"
@@ -20,9 +20,20 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
+namespace eng {
+class Text;
+class UiAnimator;
+class UiImage;
+}  // namespace eng
+
 namespace game {
+
+class MapManager;
+class MetaServices;
 
 struct LuckyPrize {
   int number;             // 1 ... 8
@@ -76,6 +87,17 @@ class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
   std::array<float, 8> targetAngle{22.5f, 67.5f, 112.5f, 157.5f, 202.5f, 247.5f, 292.5f, 337.5f};
   eng::ObjectRef rotObj;  // the wheel that turns (about its facing axis, Z)
   eng::ObjectRef shake;   // attention marker on the wheel's menu button
+  eng::ObjectRef panel;   // the wheel panel; trigger "open" on `anim`
+  eng::Ref<eng::UiAnimator> anim;
+  eng::ObjectRef tipPanel;  // the prize panel; trigger "open" on `anim2`; the prize's text and icon
+  eng::Ref<eng::UiAnimator> anim2;
+  eng::Ref<eng::Text> infoText;
+  eng::Ref<eng::UiImage> prizeIcon;
+  std::array<std::string, 8> prizeSprite;  // prize k's icon at k - 1
+  std::array<eng::ObjectRef, 2> adOrFree;  // the spin button's labels: [0] needs a video, [1] free
+  eng::ObjectRef closeBtn;
+  eng::Ref<MapManager> mapManager;         // its marker follows a trial card won
+  std::shared_ptr<MetaServices> services;  // sounds, haptics, videos, particles, the gold and prop labels
 
   // ---- state, by the design's names ----
   bool ck = false;       // in the stopping phase
@@ -85,18 +107,23 @@ class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
   float currentz = 0.0f; // the wheel's angle, 0 ... 360
   float speed = 0.0f;    // degrees per second
 
-  // ---- hooks: what lies above this room ----
-  std::function<void()> askForVideo;          // a spin with no free spin left (event kVideoEvent)
-  std::function<void(int prize)> onGranted;   // after a grant: gold labels, prop counters, the scenes' marker
-  std::function<void(int prize)> onPrizeShown;  // the prize panel, the success sound, the particles
+  // The prize panel has opened with prize k (for whoever listens: tools and tests).
+  std::function<void(int prize)> onPrizeShown;
+
+  LuckyRoll();
 
   // "roll" = 1 and the marker on a first run; else the free-spin check 3 s later and again whenever a
   // late network day comes; a prize left pending by a kill is granted and shown.
   void OnSceneLoaded();
   // A new day not yet claimed by the wheel this run gives the free spin back ("roll" = 1) and the marker.
   void CheckIfHaveFree();
+  // The wheel's menu button: the free-spin check, the spin button's label, the panel.
+  void OnClickLuckyRoll();
+  void OnClose();
   // The spin button: nothing while busy; the free spin if there is one; else asks for the video.
   void OnClickRot();
+  // The prize panel's button.
+  void GetIt();
   // The video's reward: the spin (nothing while busy).
   void AdBackRot();
   // Turning, or stopped with its prize not yet shown: a second spin now would take the first one's prize.
@@ -107,10 +134,12 @@ class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
   void Update() override;
 
  private:
+  MetaServices& Services() const;
   void StartSpin(bool free);
   void ShowPrize();
   void Grant(int prize);
   void Marker(bool on);
+  void ShowLabels();
 
   eng::Random random_;
   float angle_ = 0.0f;     // the wheel's angle, kept here and shown on rotObj

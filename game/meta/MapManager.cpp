@@ -2,14 +2,17 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
+#include "engine/runtime/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/meta/Keys.h"
 #include "game/meta/MapUnlock.h"
+#include "game/meta/MetaServices.h"
 #include "game/meta/Prefs.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -27,6 +30,19 @@ const T* At(const std::vector<T>& list, int index) {
 
 }  // namespace
 
+MapManager::MapManager() : services(MetaServices::None()) {}
+
+MetaServices& MapManager::Services() const { return services ? *services : *MetaServices::None(); }
+
+bool MapManager::Unlocked(int scene) const {
+  return scene == 1 || (scene >= 1 && scene <= mapCount && Prefs::GetInt(keys::unlockMap, scene - 1) > 0);
+}
+
+int MapManager::Target(int scene) const {
+  const int* target = At(buildSource, scene - 1);
+  return target ? *target : 0;
+}
+
 void MapManager::OnSceneLoaded() {
   mapCount = static_cast<int>(mapNameStr.size());
   if (!Prefs::HasKey(keys::unlockMap, 0)) {
@@ -36,11 +52,11 @@ void MapManager::OnSceneLoaded() {
     for (int n = 0; n < kMapKeys; ++n) Prefs::SetInt(keys::buildMap, n, 0);
   }
   Prefs::SetInt(keys::unlockMap, 0, 1);
+  Services().MenuFading(true);
 
   // A kill during a trial's first moments can leave a locked scene stored as the one in use.
   currentMap = Prefs::GetInt(keys::currentMap);
-  const bool owned = currentMap >= 1 && currentMap <= std::max(mapCount, 1) && Prefs::GetInt(keys::unlockMap, currentMap - 1) > 0;
-  if (!owned) {
+  if (!Unlocked(currentMap)) {
     spdlog::warn("scenes: stored scene {} is not an unlocked scene, back to scene 1", currentMap);
     currentMap = 1;
     Prefs::SetInt(keys::currentMap, 1);
@@ -54,14 +70,31 @@ void MapManager::OnSceneLoaded() {
     partScale_.push_back(std::move(scales));
   }
   JumpTo(currentSelect);
-  for (int n = 2; n <= mapCount; ++n) DealTargetSelectShow(n - 1);
+  if (pointList.empty() && !pointPrefab.empty()) {
+    eng::GameObject* parent = pointParent.Get();
+    for (int n = 1; n <= mapCount && parent; ++n) {
+      if (eng::GameObject* marker = world().Instantiate(pointPrefab, &parent->transform())) pointList.push_back(marker->ref());
+    }
+  }
+  RefreshDisplays();
   DealIfShake();
 }
 
 void MapManager::InGameDealSource(int source) {
   if (currentSelect <= 1 || tiyanNow) return;
-  Prefs::Add(keys::buildMap, currentSelect - 1, source);
+  AddBuildPoints(currentSelect, source);
   DealTargetSelectShow(currentSelect - 1);
+}
+
+void MapManager::AddBuildPoints(int n, int points) {
+  const std::int32_t now = Prefs::Add(keys::buildMap, n - 1, points);
+  const int target = Target(n);
+  // Complete: stored as twice the target, so the display shows every part however it got there.
+  if (target > 0 && now >= target && now != 2 * target) Prefs::SetInt(keys::buildMap, n - 1, 2 * target);
+}
+
+void MapManager::RefreshDisplays() {
+  for (int n = 2; n <= mapCount; ++n) DealTargetSelectShow(n - 1);
 }
 
 void MapManager::DealTargetSelectShow(int index) {
@@ -88,6 +121,22 @@ void MapManager::DealTargetSelectShow(int index) {
     }
     off.SetActive(!built);
   }
+}
+
+void MapManager::FullColour(int scene) {
+  const eng::ObjectRef* colouredParent = At(mapBuildCopms, scene - 2);
+  const eng::ObjectRef* greyParent = At(mapBuildCopmsNoColor, scene - 2);
+  if (!colouredParent || !greyParent) return;
+  const std::vector<glm::vec3>* scales = At(partScale_, scene - 2);
+  int i = 0;
+  for (eng::Transform* t : Children(*colouredParent)) {
+    // A part cut short in its pop is shown at its own size.
+    eng::tween::Kill(t->gameObject().ref());
+    if (scales && i < static_cast<int>(scales->size())) t->SetLocalScale((*scales)[static_cast<std::size_t>(i)]);
+    t->gameObject().SetActive(true);
+    ++i;
+  }
+  for (eng::Transform* t : Children(*greyParent)) t->gameObject().SetActive(false);
 }
 
 void MapManager::Pop(eng::Transform& part, const glm::vec3& own) {
@@ -134,7 +183,7 @@ void MapManager::DealIfShake() {
   if (const MapUnlock* unlock = mapUnlock.Get()) {
     for (int n = 2; n <= mapCount && !show; ++n) {
       const int need = unlock->GetValueNeed(n);
-      show = Prefs::GetInt(keys::unlockMap, n - 1) <= 0 && need > 0 && unlock->GetValueCurrent(n) >= need;
+      show = !Unlocked(n) && need > 0 && unlock->GetValueCurrent(n) >= need;
     }
   }
   marker->SetActive(show);
@@ -143,9 +192,11 @@ void MapManager::DealIfShake() {
 int MapManager::BuildShowCount(int points, int target, int fence, int parts) {
   if (target <= 0 || parts <= 0) return 0;
   const double share = static_cast<double>(points) / target;
-  const int k = std::min(share, 1.0) <= 0.2 ? static_cast<int>(share / 0.2 * fence)
-                                            : fence + static_cast<int>(share * 0.8 * (parts - fence));
-  return std::clamp(k, 0, parts);
+  // Truncated as the display counts whole parts; clamped before the cast, as stored points may be far
+  // beyond the target.
+  const double k = std::min(share, 1.0) <= 0.2 ? std::trunc(share / 0.2 * fence)
+                                               : fence + std::trunc(share * 0.8 * (parts - fence));
+  return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(parts)));
 }
 
 int MapManager::ColouredParts(int scene) const {

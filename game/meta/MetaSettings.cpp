@@ -134,6 +134,10 @@ std::vector<Member> MembersOf(MetaSettings& s, std::string_view group) {
             {"showMask", Bool(m.showMask)},
             {"unlockwAd", Bool(m.unlockwAd)},
             {"speed", Float(m.speed)},
+            {"screenHeight", Float(m.screenHeight)},
+            {"screenSize", Float(m.screenSize)},
+            {"pulseSize", Float(m.pulseSize)},
+            {"screenFocusZ", Float(m.screenFocusZ)},
             {"stateColor", Fixed(m.stateColor, ParseColour, "colours")},
             {"mapNameStr", Texts(m.mapNameStr)},
             {"buildSource", Ints(m.buildSource)},
@@ -261,6 +265,9 @@ bool MetaSettings::Check(std::string& error) const {
   }
   if (m.buildSource[0] < 0) return Fail(error, "maps.buildSource[0]", "below 0");
   if (!(m.speed > 0.0f)) return Fail(error, "maps.speed", "not above 0");
+  if (!(m.screenHeight > 0.0f)) return Fail(error, "maps.screenHeight", "not above 0");
+  if (!(m.screenSize > 0.0f)) return Fail(error, "maps.screenSize", "not above 0");
+  if (!(m.pulseSize >= m.screenSize)) return Fail(error, "maps.pulseSize", "below maps.screenSize");
 
   const std::size_t skins = ContentLibrary::Skins().size();
   if (!length("shop.needGold", shop.needGold.size(), skins, "skins exist")) return false;

@@ -27,6 +27,9 @@ struct MetaSettings {
     bool showMask = true;    // the build display changes the building parts
     bool unlockwAd = true;   // unlocking a scene whose condition is met asks for a rewarded video
     float speed = 5.0f;      // camera moves and fades of the scene screen
+    // The scene screen's camera: its height and orthographic size, the size the browsing pulse zooms out
+    // to, and the lane's z it looks at (the island's middle), seen from the menu camera's angle.
+    float screenHeight = 34.5f, screenSize = 27.0f, pulseSize = 30.0f, screenFocusZ = -50.0f;
     // State circle: [0] locked, [1] owned or complete, [2] building.
     std::array<glm::vec4, 3> stateColor;
     std::vector<std::string> mapNameStr{"青草村庄", "海港小镇", "冰雪小村", "沙漠绿洲", "灯笼古镇", "糖果乐园", "天空花园"};

@@ -322,7 +322,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.hooks.Add(effects);
   LevelScene::Build(w, canvas, gm, s);
 
-  MetaScene::Build(w, gm, s.meta);
+  MetaScene::Build(w, canvas, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
   gm.OnSceneLoaded();
   effects.OnSceneLoaded();

@@ -1,11 +1,13 @@
 // The progression managers' part of the scene: the scene-building manager with its unlock conditions,
-// its scene data and the row of islands; the lucky wheel; the network day; the shop's prices. Their load
-// steps run in LoadOrder. The screens and panels of these managers join the scene with their features.
+// its scene data, the row of islands and its screen (MapScreenLayout); the skin shop's prices and panel
+// (ShopPanelLayout); the lucky wheel and its panels (WheelPanelLayout); the network day. Each manager gets
+// the scene's way to the rooms above its own (MetaServicesLink). Their load steps run in LoadOrder.
 #pragma once
 
 namespace eng {
+class GameObject;
 class World;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -14,7 +16,7 @@ struct MetaSettings;
 
 class MetaScene {
  public:
-  static void Build(eng::World& world, GameManager& gm, const MetaSettings& meta);
+  static void Build(eng::World& world, eng::GameObject& canvas, GameManager& gm, const MetaSettings& meta);
 };
 
 }  // namespace game

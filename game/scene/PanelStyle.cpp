@@ -32,6 +32,18 @@ ButtonLook LookOf(PanelStyle::Button b) {
   return {"UI/ButtonGrey", 0x5D6475};
 }
 
+// The width of a label in font sizes: a character of three or more UTF-8 bytes (CJK) is one, any other 0.55.
+float LabelEms(std::string_view label) {
+  float ems = 0.0f;
+  for (std::size_t i = 0; i < label.size();) {
+    const unsigned char c = static_cast<unsigned char>(label[i]);
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    ems += bytes >= 3 ? 1.0f : 0.55f;
+    i += bytes;
+  }
+  return ems;
+}
+
 }  // namespace
 
 glm::vec4 PanelStyle::Hex(unsigned rgb, float alpha) {
@@ -104,7 +116,8 @@ eng::Ref<eng::Button> PanelStyle::Pill(PanelBuilder& parent, std::string name, s
                        labelName);
   eng::GameObject& o = button.Get()->gameObject();
   // The face sits above the button's lip: the label and icon are lifted a little. With an icon, icon and
-  // label are centred together (a CJK label is about a font size per character, three bytes each).
+  // label are centred together (a CJK character is about a font size wide, a Latin one or a digit a little
+  // over half of it).
   const float lift = height * 0.05f;
   const float iconSize = height * 0.62f;
   const float shift = icon.empty() ? 0.0f : iconSize * 0.5f;
@@ -112,7 +125,7 @@ eng::Ref<eng::Button> PanelStyle::Pill(PanelBuilder& parent, std::string name, s
     PanelBuilder::Put(text->gameObject(), {{0.5f, 0.5f}, {shift, lift}, {place.size.x - height * 0.4f, height}});
   }
   if (!icon.empty()) {
-    const float labelHalf = static_cast<float>(label.size()) / 3.0f * height * 0.2f;
+    const float labelHalf = LabelEms(label) * height * 0.2f;
     const float iconX = shift - labelHalf - height * 0.1f - iconSize * 0.5f;
     PanelBuilder(parent.root().world(), o)
         .AddImage(std::move(iconName), {{0.5f, 0.5f}, {iconX, lift}, {iconSize, iconSize}}, {.sprite = icon});

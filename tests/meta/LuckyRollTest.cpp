@@ -8,6 +8,7 @@
 #include "game/meta/LuckyRoll.h"
 #include "game/meta/NetworkTime.h"
 #include "game/meta/Prefs.h"
+#include "RecordingServices.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ class Wheel : public ::testing::Test {
     marker->SetActive(false);
     wheel->shake = marker->ref();
     wheel->onPrizeShown = [this](int prize) { shown.push_back(prize); };
+    wheel->services = services;
   }
   void TearDown() override {
     world.reset();
@@ -56,6 +58,7 @@ class Wheel : public ::testing::Test {
   eng::GameObject* wheelObject = nullptr;
   eng::GameObject* marker = nullptr;
   std::vector<int> shown;
+  std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
 };
 
 // A million draws of the wheel's own stream: each prize within 5 sigma of its share, so a threshold off
@@ -117,8 +120,7 @@ TEST_F(Wheel, EverySpinStopsOnItsPrizeAndGrantsIt) {
 // A fresh install spins free once and shows the marker; then spins ask for a video until a new day,
 // which gives the free spin back once per run.
 TEST_F(Wheel, TheFreeSpinOfAFreshInstallAndOfANewDay) {
-  int videos = 0;
-  wheel->askForVideo = [&] { ++videos; };
+  const std::vector<int>& videos = services->videos;
   auto& time = world->CreateObject("NetworkTime").AddComponent<NetworkTime>();
   wheel->OnSceneLoaded();
   EXPECT_EQ(store->GetInt("roll"), 1);
@@ -126,11 +128,11 @@ TEST_F(Wheel, TheFreeSpinOfAFreshInstallAndOfANewDay) {
   wheel->OnClickRot();
   EXPECT_TRUE(wheel->rot);
   EXPECT_EQ(store->GetInt("roll"), 0);
-  EXPECT_EQ(videos, 0);
+  EXPECT_TRUE(videos.empty());
   ASSERT_TRUE(SpinToTheEnd());
   wheel->OnClickRot();
   EXPECT_FALSE(wheel->rot);
-  EXPECT_EQ(videos, 1) << "no free spin left: a video";
+  EXPECT_EQ(videos, std::vector<int>{LuckyRoll::kVideoEvent}) << "no free spin left: a video";
   wheel->CheckIfHaveFree();
   EXPECT_EQ(store->GetInt("roll"), 0) << "not a new day";
 
@@ -144,7 +146,7 @@ TEST_F(Wheel, TheFreeSpinOfAFreshInstallAndOfANewDay) {
   wheel->CheckIfHaveFree();
   EXPECT_EQ(store->GetInt("roll"), 0) << "the new day gave its spin once this run";
   wheel->OnClickRot();
-  EXPECT_EQ(videos, 2);
+  EXPECT_EQ(videos.size(), 2u);
 }
 
 // Pressing again while the wheel turns, or in the moment between its stop and the prize, does nothing:
