@@ -20,6 +20,9 @@
 #include "game/level/LevelBuilder.h"
 #include "game/level/ListPosition.h"
 #include "game/meta/Prefs.h"
+#include "game/props/ClearCard.h"
+#include "game/props/OpeningSkills.h"
+#include "game/props/PropLauncher.h"
 #include "game/props/PropManager.h"
 
 #include <fmt/format.h>
@@ -58,6 +61,7 @@ void GameManager::OnSceneLoaded() {
 
 void GameManager::StartInit() {
   SetPiFuPath();
+  playStarted_ = false;
 
   if (levelMode) {
     if (WhichIsBatter::instance && WhichIsBatter::instance->whichOnes == whichOne::chooseOne) {
@@ -99,6 +103,7 @@ void GameManager::ShowSessionTexts() {
 }
 
 void GameManager::StartPlay() {
+  playStarted_ = true;
   const bool projectile = waterMode && !levelMode && !matchMode && !oneSceneMode;
   // With no volley part the projectile game starts as an endless one.
   if (projectile && RandomInitShoot()) {
@@ -125,7 +130,8 @@ void GameManager::SkillAdBackSpickd() {
     }
     return false;
   };
-  if (occupied(firePoint2) || occupied(shootPool)) return;
+  // Once per game: a late reward or a second route of the same choice finds play already started.
+  if (playStarted_ || occupied(firePoint2) || occupied(shootPool)) return;
   if (world().scheduler().IsRunning(volleyRoutine) || IsInvoking(kLinkLoadRandomBox)) return;
   StartPlay();
 }
@@ -138,6 +144,7 @@ void GameManager::SpawnCubeByData() { LevelBuilder::SpawnCubeByData(*this); }
 
 void GameManager::ResetDefaultValue() {
   baseSize = 2.5f;
+  small = 1.0f;
   lvTime = 0.0f;
   tanli = 1.0f;
   jiacheng = 1.0f;
@@ -465,6 +472,48 @@ void GameManager::TriggrtLife() {
 void GameManager::TestCard(int testType) {
   if (testType == 1) Invoke(kTriggrtLife, 0.0f, [this] { TriggrtLife(); });
   else Invoke(kTriggrtFull, 0.0f, [this] { TriggrtFull(); });
+}
+
+// ---- the props' operations: thin forwards to the props' parts ----
+
+void GameManager::ChangeBoxToBomb() {
+  if (PropLauncher* p = propLauncher.Get()) p->ChangeBoxToBomb(*this);
+}
+void GameManager::LoadBomb() {
+  if (PropLauncher* p = propLauncher.Get()) p->LoadBomb(*this);
+}
+void GameManager::ChangeBoxToWanNeng(bool jiuji, int count) {
+  if (PropLauncher* p = propLauncher.Get()) p->ChangeBoxToWanNeng(*this, jiuji, count);
+}
+void GameManager::ChangeBoxToWanNeng2() {
+  if (PropLauncher* p = propLauncher.Get()) p->ChangeBoxToWanNeng2(*this);
+}
+void GameManager::LoadWan() {
+  if (PropLauncher* p = propLauncher.Get()) p->LoadWan(*this);
+}
+void GameManager::Clean248Card() {
+  if (ClearCard* c = clearCard.Get()) c->Clean248Card(*this);
+}
+void GameManager::DestroyPart248() {
+  if (ClearCard* c = clearCard.Get()) c->DestroyPart248(*this);
+}
+void GameManager::ShowChooseSkillPanel() {
+  if (OpeningSkills* s = openingSkills.Get()) s->ShowChooseSkillPanel(*this);
+}
+void GameManager::OnChooseSkill(int type) {
+  if (OpeningSkills* s = openingSkills.Get()) s->OnChooseSkill(*this, type);
+}
+void GameManager::SkillAdBack() {
+  if (OpeningSkills* s = openingSkills.Get()) s->SkillAdBack(*this);
+}
+void GameManager::CloseSkillPanel() {
+  if (OpeningSkills* s = openingSkills.Get()) s->CloseSkillPanel(*this);
+}
+void GameManager::FlySkillIcon(int type) {
+  if (OpeningSkills* s = openingSkills.Get()) s->FlySkillIcon(*this, type);
+}
+void GameManager::OutSetTip(eng::Transform& at, const std::string& text, bool worldsp) {
+  if (HighLightTarget* tip = highLightTarget.Get()) tip->OutSetTip(at, text, worldsp);
 }
 
 // ---- small helpers ----

@@ -46,6 +46,9 @@ class HighLightTarget;
 class ListPosition;
 class RotateSelectGet;
 class TargetCell;
+class PropLauncher;
+class ClearCard;
+class OpeningSkills;
 
 // Cube template quality, chosen by the frame rate during the first seconds of a session.
 enum class CubeQuality { VeryLow, Low, Mid, High };
@@ -67,6 +70,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   float sizeRatio = 0.18f;
   float jinengcoldTime = 1.0f;
   float baseSize = 2.5f;
+  float small = 1.0f;  // 0.8 with the shrink skill
   float turnTime = 15.0f;
   float toleranceRate = 0.1f;
   float levelAimBox = 2048.0f;
@@ -91,6 +95,10 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   eng::Ref<UIManager> uIManager;
   eng::ObjectRef waterFrie;
   eng::Ref<PropManager> propManager;
+  // The props' other parts: the bomb and universal-cube buttons, the clear card, the opening skills.
+  eng::Ref<PropLauncher> propLauncher;
+  eng::Ref<ClearCard> clearCard;
+  eng::Ref<OpeningSkills> openingSkills;
   const LevelData* levelData = nullptr;
   eng::Ref<FPSDisplay> fPS;
   eng::Ref<ShopManager> shopManager;
@@ -281,10 +289,31 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   eng::GameObject* GetOneOkTarget() const;
   void SetOver();
   // Rewards of rewarded videos: more steps after a failed level and the level-end multiplier's gold (the
-  // level results' work), the chosen opening skill (inert until the skills come).
+  // level results' work).
   void More5StepsAdBack();
-  void SkillAdBack() {}
   void AdBackAddGold();
+
+  // ---- the props' operations (the props' parts do the work: PropLauncher, ClearCard, OpeningSkills) ----
+  // The bomb button, and the bomb put on the launcher.
+  void ChangeBoxToBomb();
+  void LoadBomb();
+  // The universal-cube button (ChangeBoxToWanNeng1, below, is the same press made for the player); the
+  // rescue's series of `count` (jiuji true); the series' next cube; the universal cube put on the launcher.
+  void ChangeBoxToWanNeng(bool jiuji, int count);
+  void ChangeBoxToWanNeng2();
+  void LoadWan();
+  // The clear-card button, and its sweep of the 2, 4 and 8 cubes.
+  void Clean248Card();
+  void DestroyPart248();
+  // The opening skills: the panel, a card's button, the reward of the paid choice's video (688), the
+  // panel's close button, the skill's icon flying to the HUD.
+  void ShowChooseSkillPanel();
+  void OnChooseSkill(int type);
+  void SkillAdBack();
+  void CloseSkillPanel();
+  void FlySkillIcon(int type);
+  // A tip of the tip bubble at `at` (a HUD element, or a cube seen through the camera when `worldsp`).
+  void OutSetTip(eng::Transform& at, const std::string& text, bool worldsp);
 
   // ---- cubes and the merge ----
   // The one way a numbered cube is made: a copy of the current template under `parent` with its label, value
@@ -421,6 +450,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   const char* LaunchPoolName() const;
 
   bool sceneLoaded_ = false;
+  bool playStarted_ = false;  // StartPlay has run in this session
   eng::RoutineHandle sweepRoutine_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CellBox.h"
 #include "game/meta/Prefs.h"
+#include "game/props/CellBomb.h"
 
 #include <fmt/format.h>
 
@@ -139,7 +140,7 @@ void GameManager::ReleaseToShoot(bool init) {
     canShoot = false;
     bomb->transform().SetParent(&pool->transform(), true);
     if (auto* body = bomb->GetComponent<eng::Rigidbody>()) body->AddForce(-3900.0f * forward);
-    // The bomb's own component arms itself (canCheck) once bombs exist.
+    if (CellBomb* b = bomb->GetComponent<CellBomb>()) b->canCheck = true;
     return;
   }
   if (currentBoxisWan && WanNow) {

@@ -1,34 +1,41 @@
+// The prop manager's counters, per-game reset, per-frame step, closing operations, admin gesture and
+// report (the offers are in PropManagerCards.cpp and PropManagerOffers.cpp).
 #include "game/props/PropManager.h"
 
 #include "engine/input/Input.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "engine/services/AdMediation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
 #include "engine/ui/UiImage.h"
-#include "game/app/AdFunctionScript.h"
 #include "game/app/Device.h"
 #include "game/core/GameManager.h"
-#include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
+#include "game/props/ClearCard.h"
+#include "game/props/OpeningSkills.h"
+#include "game/props/PropLauncher.h"
 
 #include <nlohmann/json.hpp>
 
 namespace game {
 
-namespace {
+// ---- small helpers ----
 
-void SetActive(const eng::ObjectRef& object, bool on) {
+void PropManager::Show(const eng::ObjectRef& object, bool on) {
   if (eng::GameObject* o = object.Get()) o->SetActive(on);
 }
 
-void SetText(const eng::Ref<eng::Text>& label, std::string text) {
+bool PropManager::Shown(const eng::ObjectRef& object) {
+  const eng::GameObject* o = object.Get();
+  return o && o->activeSelf();
+}
+
+void PropManager::Write(const eng::Ref<eng::Text>& label, std::string text) {
   if (eng::Text* t = label.Get()) t->SetText(std::move(text));
 }
 
-void MoveYNow(const eng::ObjectRef& panel, float y) {
+void PropManager::MoveYNow(const eng::ObjectRef& panel, float y) {
   eng::GameObject* o = panel.Get();
   if (!o) return;
   eng::tween::Kill(panel);
@@ -37,7 +44,7 @@ void MoveYNow(const eng::ObjectRef& panel, float y) {
   o->transform().SetLocalPosition(p);
 }
 
-}  // namespace
+bool PropManager::GameDecided(const GameManager& gm) { return gm.ov || gm.overrrr; }
 
 // ---- engine steps ----
 
@@ -54,7 +61,23 @@ void PropManager::Start() {
 void PropManager::Update() {
   GameManager* gm = GameManager::instance;
   if (gm && eng::Input::Of(world()).GetKeyDown(eng::Key::R) && TestKeyActs(*gm)) gm->TestCard(1);
-  if (fullovernow || over) CountDownCard(time().deltaTime);
+  const float dt = time().deltaTime;
+  // The ads' clock runs on the game's (scaled) time, and only while a game is in play.
+  if (gm && gm->inGame) CountDownAds(dt);
+  if (fullovernow || over) CountDownCard(dt);
+  if (shownow) {
+    fillt -= dt;
+    if (eng::UiImage* f = btnFillc.Get()) f->SetFillAmount(fillt / kButtonSeconds);
+  }
+}
+
+void PropManager::CountDownAds(float dt) {
+  if (onfullYime) return;
+  currentFulladTime -= dt;
+  if (currentFulladTime <= 0.0f) {
+    onfullYime = true;
+    currentFulladTime = fulladTime;
+  }
 }
 
 bool PropManager::TestKeyActs(const GameManager& gm) const {
@@ -63,25 +86,12 @@ bool PropManager::TestKeyActs(const GameManager& gm) const {
   return endlessOrProjectile && inPlay && !over && !fullovernow && !reviveVideo_;
 }
 
-void PropManager::CountDownCard(float dt) {
-  ft -= dt;
-  fillt -= dt;
-  if (fullovernow) {
-    if (eng::UiImage* f = fillc.Get()) f->SetFillAmount(ft / 7.6f);
-    if (eng::UiImage* f = btnFillc.Get()) f->SetFillAmount(fillt * 0.125f);
-    return;
-  }
-  if (eng::UiImage* f = fillc.Get()) f->SetFillAmount(ft / kReviveSeconds);
-  if (eng::UiImage* f = btnFillc.Get()) f->SetFillAmount(fillt / 7.0f);
-  if (GameManager::instance) GameManager::instance->canShoot = false;
-}
-
 // ---- counters and per-game state ----
 
 void PropManager::ReflashText() {
   auto show = [](const eng::Ref<eng::Text>& text, const eng::ObjectRef& mark, std::int32_t stock) {
-    SetActive(mark, stock <= 0);
-    SetText(text, stock <= 0 ? std::string() : eng::TextFormat::Format("x{0}", stock));
+    Show(mark, stock <= 0);
+    Write(text, stock <= 0 ? std::string() : eng::TextFormat::Format("x{0}", stock));
   };
   show(currentBombText, adiconBomb, Prefs::GetInt(keys::bomb));
   const std::int32_t wan = Prefs::GetInt(keys::wan);
@@ -91,111 +101,48 @@ void PropManager::ReflashText() {
 }
 
 void PropManager::ResetAready() {
-  // A new game has no card of the last one counting down, nor its video's reward to come.
-  StopRoutine(flyOutCardAlive_);
-  StopRoutine(netError_);
-  reviveVideo_ = false;
-  on2048 = over = flyinnow = onfullYime = false;
+  // A new game has no offer of the last one counting down, nor a video's reward to come.
+  StopOfferSequences();
+  get20488 = get40966 = on2048 = over = flyinnow = false;
+  aready128 = aready256 = false;
+  freeGive = 0;
   valuePlayerIndex = 0;
+  currentLevel = 0;
+  onfullYime = false;
   MoveYNow(flyInPanel, devicePos);
   MoveYNow(cardPanel, devicePos);
-  SetActive(late2NoThkbtn, false);
-  SetActive(thisTimeShowText, false);
+  Show(late2NoThkbtn, false);
+  Show(thisTimeShowText, false);
   currentFulladTime = fulladTime;
 }
 
-// ---- the revive offer ----
-
-void PropManager::TriggerLife() {
-  OutSetNoShow();
-  SetActive(t1, false);
-  SetActive(t2, true);
-  over = true;
-  fillt = kReviveSeconds;
-  SetActive(adimg, true);
-  SetActive(adimg2, false);
-  SetText(btnText, "复活");
-  SetActive(thisTimeShowText, false);
-  SlideCard(kCardShownY, 0.6f);
-  SetActive(btn, true);
+void PropManager::StopOfferSequences() {
+  StopRoutine(flyOut_);
+  StopRoutine(flyOutCard_);
   StopRoutine(flyOutCardAlive_);
-  flyOutCardAlive_ = StartRoutine(FlyOutCardAlive());
-  if (eng::UiImage* icon = propIcon2.Get(); icon && propSprite.size() > 2) icon->SetSprite(propSprite[2]);
-  SetText(achieveCountTextDown, "x1");
-}
-
-eng::Routine PropManager::FlyOutCardAlive() {
-  over = true;
-  ft = kReviveSeconds;
-  co_await eng::WaitSeconds{kReviveSeconds};
-  SlideCard(devicePos, 0.25f);
-  co_await eng::WaitSeconds{0.25f};
-  co_await eng::WaitSeconds{0.5f};
-  SetActive(btn, false);
-  over = false;
-  EndGame();
-}
-
-void PropManager::OnClickDoubleGet() {
-  if (flyinnow) return;  // the merge offer's button comes with the merge offers
-  if (fullovernow) return;  // the rescue card comes with the rescue offer
-  if (!over) return;
-  StopRoutine(flyOutCardAlive_);
-  PutCardAway();
-  over = false;
-  ft = kReviveSeconds;
-  reviveVideo_ = true;
-  if (AdFunctionScript* ads = AdFunctionScript::Instance) ads->ShowExpressRewardAd(kReviveVideo);
   StopRoutine(netError_);
-  netError_ = StartRoutine(NetError());
-  onfullYime = false;
+  CancelInvoke(kShowBtn);
+  CancelInvoke(kTeachWan);
+  reviveVideo_ = rescueVideo_ = false;
+  rewardKind_ = -1;
 }
 
-void PropManager::OnClickGiveUp() {
-  if (!over) return;
-  StopRoutine(flyOutCardAlive_);
-  PutCardAway();
-  over = false;
-  EndGame();
+bool PropManager::flyingOut() const { return world().scheduler().IsRunning(flyOut_); }
+
+bool PropManager::cardCountingDown() const {
+  return world().scheduler().IsRunning(flyOutCard_) || world().scheduler().IsRunning(flyOutCardAlive_);
 }
 
-eng::Routine PropManager::NetError() {
-  co_await eng::WaitSeconds{1.0f};
-  const AdFunctionScript* ads = AdFunctionScript::Instance;
-  if (!reviveVideo_) co_return;
-  if (!ads || ads->neterror) {
-    reviveVideo_ = false;
-    EndGame();
-    co_return;
-  }
-  // The video is on: a video closed before its reward pays nothing, and the card is gone, so the game ends
-  // as when the card runs out, once the reward would have come (0.4 s after the close).
-  while (ads && ads->network() && ads->network()->IsShowing()) {
-    co_await eng::NextFrame{};
-    ads = AdFunctionScript::Instance;
-  }
-  co_await eng::WaitSeconds{kRewardGrace};
-  if (reviveVideo_) {
-    reviveVideo_ = false;
-    EndGame();
-  }
-}
-
-void PropManager::AdBack888() {
-  // Only the video of this game's offer revives: a reward arriving after a restart finds nothing to do.
-  if (!reviveVideo_) return;
-  reviveVideo_ = false;
-  StopRoutine(netError_);
-  if (GameManager::instance) GameManager::instance->Alive();
-}
-
-void PropManager::EndGame() {
-  if (GameManager::instance) GameManager::instance->RealOver();
-}
+// ---- panels ----
 
 void PropManager::PutCardAway() {
   MoveYNow(cardPanel, devicePos);
-  SetActive(btn, false);
+  Show(btn, false);
+}
+
+void PropManager::PutFlyInAway() {
+  MoveYNow(flyInPanel, devicePos);
+  Show(btn, false);
 }
 
 void PropManager::SlideCard(float y, float seconds) {
@@ -205,28 +152,55 @@ void PropManager::SlideCard(float y, float seconds) {
   eng::tween::LocalMoveY(o->transform(), y, seconds).SetEase(y < devicePos ? eng::Ease::OutBack : eng::Ease::InSine);
 }
 
+void PropManager::SlideFlyIn(float y, float seconds) {
+  eng::GameObject* o = flyInPanel.Get();
+  if (!o) return;
+  eng::tween::Kill(flyInPanel);
+  eng::tween::LocalMoveY(o->transform(), y, seconds).SetEase(y < devicePos ? eng::Ease::OutBack : eng::Ease::InSine);
+}
+
+void PropManager::DockOffer(const eng::ObjectRef& slot) {
+  eng::GameObject* action = offerAction.Get();
+  eng::GameObject* place = slot.Get();
+  if (!action || !place) return;
+  action->transform().SetParent(&place->transform(), false);
+  action->transform().SetLocalPosition(glm::vec3(0.0f));
+}
+
 // ---- closing operations ----
 
 void PropManager::OutSetNoShow() {
+  StopRoutine(flyOutCard_);
+  StopRoutine(flyOut_);
   flyinnow = false;
+  shownow = false;
+  if (fullovernow && GameManager::instance) GameManager::instance->thisFullTurnOver = false;
   fullovernow = false;
   MoveYNow(flyInPanel, devicePos);
   MoveYNow(cardPanel, devicePos);
 }
 
 void PropManager::GameOverClosePoolPanel() {
-  SetActive(upgradePoolPanel, false);
-  SetActive(late2NoThkbtn, false);
+  Show(upgradePoolPanel, false);
+  CancelInvoke(kShowBtn);
+  Show(late2NoThkbtn, false);
   on2048 = false;
 }
 
 void PropManager::StopAllCon() {
-  // The merge offer's sequence comes with the merge offers; until then nothing of it runs.
+  if (!flyingOut()) return;
+  StopRoutine(flyOut_);
+  if (eng::GameObject* panel = flyInPanel.Get()) panel->transform().SetLocalPosition({0.0f, devicePos, 0.0f});
+  Show(btn, false);
 }
 
 void PropManager::OnCloseAdCheckNoBug() {
-  SetActive(btn, false);
-  flyinnow = shownow = fullovernow = over = false;
+  StopRoutine(flyOut_);
+  flyinnow = shownow = noad = false;
+  // A card that opened while the ad played is still counting down: it stays open and pressable.
+  if (!world().scheduler().IsRunning(flyOutCard_)) fullovernow = false;
+  if (!world().scheduler().IsRunning(flyOutCardAlive_)) over = false;
+  if (!fullovernow && !over) Show(btn, false);
   MoveYNow(flyInPanel, devicePos);
 }
 
@@ -254,32 +228,70 @@ void PropManager::OutAdminAddThinks(int t) {
 
 // ---- session part ----
 
-void PropManager::OnSessionEnd(GameManager& /*gm*/) {
-  StopRoutine(flyOutCardAlive_);
-  StopRoutine(netError_);
-  reviveVideo_ = false;
-  over = false;
+void PropManager::OnSessionEnd(GameManager& gm) {
+  StopOfferSequences();
+  if (fullovernow) gm.thisFullTurnOver = false;
+  over = fullovernow = flyinnow = shownow = false;
+  GameOverClosePoolPanel();
   PutCardAway();
+  PutFlyInAway();
 }
 
-void PropManager::Report(const GameManager& /*gm*/, nlohmann::json& out) const {
+void PropManager::Report(const GameManager& gm, nlohmann::json& out) const {
   const eng::GameObject* card = cardPanel.Get();
-  const eng::GameObject* button = btn.Get();
+  const eng::GameObject* fly = flyInPanel.Get();
   nlohmann::json running = nlohmann::json::array();
-  if (world().scheduler().IsRunning(flyOutCardAlive_)) running.push_back(kFlyOutCardAlive);
-  if (world().scheduler().IsRunning(netError_)) running.push_back(kNetError);
+  const eng::Scheduler& s = world().scheduler();
+  if (s.IsRunning(flyOut_)) running.push_back(kFlyOut);
+  if (s.IsRunning(flyOutCard_)) running.push_back(kFlyOutCard);
+  if (s.IsRunning(flyOutCardAlive_)) running.push_back(kFlyOutCardAlive);
+  if (s.IsRunning(netError_)) running.push_back(kNetError);
+  if (IsInvoking(kShowBtn)) running.push_back(kShowBtn);
+  if (IsInvoking(kTeachWan)) running.push_back(kTeachWan);
   out = {{"over", over},
          {"fullovernow", fullovernow},
          {"flyinnow", flyinnow},
+         {"shownow", shownow},
          {"on2048", on2048},
          {"onfullYime", onfullYime},
+         {"noad", noad},
+         {"ck", ck},
+         {"aready128", aready128},
+         {"aready256", aready256},
+         {"freeGive", freeGive},
+         {"freeGiveCount", freeGiveCount},
+         {"c", c},
+         {"sizeee", sizeee},
+         {"valuePlayerIndex", valuePlayerIndex},
+         {"currentLevel", currentLevel},
+         {"get20488", get20488},
+         {"get40966", get40966},
+         {"currentFulladTime", currentFulladTime},
+         {"fulladTime", fulladTime},
          {"ft", ft},
          {"fillt", fillt},
+         {"admindex", admindex},
+         {"leok", leok},
+         {"reok", reok},
+         {"stocks", {{"bomb", Prefs::GetInt(keys::bomb)},
+                     {"wan", Prefs::GetInt(keys::wan)},
+                     {"card248", Prefs::GetInt(keys::card248)},
+                     {"usedao", Prefs::GetInt(keys::usedao)}}},
          {"cardY", card ? card->transform().localPosition().y : devicePos},
          {"cardShown", card != nullptr && card->transform().localPosition().y < devicePos},
-         {"btnShown", button != nullptr && button->activeSelf()},
+         {"flyInY", fly ? fly->transform().localPosition().y : devicePos},
+         {"flyInShown", fly != nullptr && fly->transform().localPosition().y < devicePos},
+         {"poolPanelShown", Shown(upgradePoolPanel)},
+         {"declineShown", Shown(late2NoThkbtn)},
+         {"btnShown", Shown(btn)},
+         {"adNoteShown", Shown(thisTimeShowText)},
          {"reviveVideoPending", reviveVideo_},
+         {"rescueVideoPending", rescueVideo_},
          {"running", running}};
+  // The launcher's props, the clear card and the opening skills, each in its own part of the section.
+  if (const PropLauncher* l = gm.propLauncher.Get()) l->Report(gm, out["launcher"]);
+  if (const ClearCard* cc = gm.clearCard.Get()) cc->Report(gm, out["clearCard"]);
+  if (const OpeningSkills* sk = gm.openingSkills.Get()) sk->Report(gm, out["skills"]);
 }
 
 }  // namespace game

@@ -1,28 +1,42 @@
-// Prop counters and the offers that slide in during endless and projectile play. Built so far: the card
-// panel's revive offer, which the first red-line crossing of a game opens, with its countdown, its rewarded
-// video and what follows an unavailable video; the counters' redraw; the closing operations the red line,
-// the ads and the menus call; the admin gesture and the test key R. The merge offers, the launch-pool offer,
-// the rescue offer and the clear card come with the props; their flags exist and stay clear until then.
+// Prop counters and the offers that slide in during endless and projectile play, with the pacing of the
+// full-screen ads. Its work is split over three files: the counters, the per-game reset, the per-frame step,
+// the closing operations, the admin gesture and the report (PropManager.cpp); the card panel's revive and
+// rescue offers (PropManagerCards.cpp); the merge offer, the launch-pool offer, the rewards of their videos
+// and of the props' videos (PropManagerOffers.cpp).
+//
+//   merge offer   a merge of 128 or more (128 and 256 once a game, 512 always; TriggerFlyIn): the panel
+//                 slides down to 340 with "恭喜达成了{0}", a bomb or a universal cube, the button's 6 s
+//                 countdown, and ends by itself (FlyOut, 6 s in all); left alone it gives one prop a game
+//                 for free (`freeGiveCount`), its video (2) gives two. The very first one ever gives a
+//                 universal cube without a video and shows how to use it (TeachWan).
+//   pool offer    the first 1024 merge offers the middle launch pool, a 2048 with it the high pool, for the
+//                 video 2048; the decline button shows 3.2 s late (ShowBtn); declined, the next 1024 (or
+//                 2048) offers it again
+//   revive card   the first red-line crossing of a game: 6.6 s to take the video 888, else the game ends
+//   rescue card   a crowded lane late in a good game: 7.6 s to take the video 6 (five universal cubes in a
+//                 row), else it closes at 8.35 s and play goes on
+//   ads           a full-screen ad falls due after `fulladTime` s of play (`onfullYime`) and shows at the end
+//                 of the next merge offer, unless an offer video was taken lately (`valuePlayerIndex`: the
+//                 two next offer ends skip it) or a pool offer is open; the offer then says an ad follows
+//                 (`thisTimeShowText`)
 //
 // The card panel rests at local height `devicePos` (above the screen: 1400, 1600 or 1500 by screen class)
-// and shows at 310:
+// and shows at 310; the merge-offer panel shows at 340. Both show the offer's action (its picture and
+// amount, the button with its video mark and countdown, the note that an ad follows), which moves to the
+// panel that opens (DockOffer).
 //
-//   TriggerLife       the card slides in (0.6 s), "复活", the revive picture, "x1"; shooting is blocked while
-//                     it is open; FlyOutCardAlive runs its countdown
-//   FlyOutCardAlive   6.6 s, then the card slides out (0.25 s), 0.5 s later the game ends (RealOver)
-//   OnClickDoubleGet  the card goes at once and the rewarded video of index 888 is asked for; NetError ends
-//                     the game 1 s later if none was ready, or once a video closed before its end has paid
-//                     nothing; its reward AdBack888 revives (GameManager::Alive)
-//
-// A session part: a restart, a mode start or leaving to the menu stops the countdown and the video check,
-// puts the card away and drops a reward still to come for the old game.
+// While the red line has been crossed or the game is over, no merge, pool or rescue offer opens. A session
+// part: a restart, a mode start or leaving to the menu stops every sequence of an offer, puts the panels
+// away and drops a reward still to come for the old game.
 #pragma once
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/time/Routine.h"
 #include "game/core/SessionPart.h"
+#include "game/meta/Keys.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,14 +50,27 @@ namespace game {
 
 class PropManager : public eng::Component, public SessionPart {
  public:
-  // The event index of the revive's rewarded video.
+  // Event indices of the offers' rewarded videos.
+  static constexpr int kMergeVideo = 2;
+  static constexpr int kRescueVideo = 6;
   static constexpr int kReviveVideo = 888;
+  static constexpr int kPoolVideo = 2048;
   static constexpr float kReviveSeconds = 6.6f;
+  static constexpr float kRescueSeconds = 7.6f;
+  static constexpr float kButtonSeconds = 6.0f;
   static constexpr float kCardShownY = 310.0f;
+  static constexpr float kFlyInShownY = 340.0f;
+  static constexpr float kShowBtnDelay = 3.2f;
+  // Names of the sequences and delayed calls, as the report lists them.
+  static constexpr const char* kFlyOut = "FlyOut";
+  static constexpr const char* kFlyOutCard = "FlyOutCard";
   static constexpr const char* kFlyOutCardAlive = "FlyOutCardAlive";
   static constexpr const char* kNetError = "NetError";
+  static constexpr const char* kShowBtn = "ShowBtn";
+  static constexpr const char* kTeachWan = "TeachWan";
   // How long after its video closed the revive's reward may still come (the ads pay 0.4 s after a close).
   static constexpr float kRewardGrace = 0.6f;
+  static constexpr const char* kTeachWanTip = "想要更快的合成吗，试着使用一个万能方块。";
 
   // ---- offers ----
   std::vector<std::string> propSprite{"SkillPrefab/Bomb", "SkillPrefab/Wan", "SkillPrefab/Alive"};
@@ -61,15 +88,26 @@ class PropManager : public eng::Component, public SessionPart {
   eng::ObjectRef adiconBomb, adiconWan, adiconWan2, adIcon248;
   eng::Ref<eng::Text> currentBombText, currentWanText, currentWanText2, current248Text;
   float devicePos = 1500.0f;  // local height of the panels out of view
+  bool noad = false;          // the first, video-free merge offer is shown
+  bool aready128 = false, aready256 = false;
+  std::int32_t freeGive = 0;
+  std::int32_t c = 0;  // the offered prop: 0 bomb, 1 universal cube
   eng::ObjectRef btn;
+  eng::ObjectRef bombTrans, wanTrans, card248Trans, flyParent, startpos;
+  std::int32_t sizeee = 0;
   eng::ObjectRef adimg, adimg2;  // button marks: with a video, without
   eng::ObjectRef t1, t2;         // card titles: rescue, revive
   eng::Ref<eng::UiImage> fillc, btnFillc;
   float fillt = 0.0f;
   float ft = 7.6f;
   bool on2048 = false;  // the launch-pool offer is open
-  eng::ObjectRef upgradePoolPanel, late2NoThkbtn;
+  eng::ObjectRef upgradePoolPanel;
+  eng::ObjectRef poolAnim;  // carries the launch-pool offer's animator (trigger "open")
+  eng::ObjectRef late2NoThkbtn;
   std::int32_t valuePlayerIndex = 0;
+  std::array<eng::ObjectRef, 2> poolObjs;
+  std::int32_t currentLevel = 0;
+  bool get20488 = false, get40966 = false;
   eng::ObjectRef thisTimeShowText;
   float fulladTime = 300.0f;
   float currentFulladTime = 300.0f;
@@ -77,6 +115,9 @@ class PropManager : public eng::Component, public SessionPart {
   std::int32_t admindex = 0;
   bool leok = false, reok = false;
   std::int32_t adminFirstPresses = 5, adminSecondPresses = 5;
+  bool ck = false;  // the first universal cube has been handed out in this run of the app
+  // Where the offer's action sits: its group, and the place for it on each panel.
+  eng::ObjectRef offerAction, cardSlot, flySlot;
 
   // ---- engine steps ----
   void Start() override;
@@ -86,28 +127,31 @@ class PropManager : public eng::Component, public SessionPart {
   void ReflashText();
   void ResetAready();
 
-  // ---- the revive offer ----
-  void TriggerLife();
-  // The card's button: takes the open card offer.
+  // ---- the merge and launch-pool offers ----
+  void TriggerFlyIn(int size);
+  void ShowInfo(int size);
+  // The offer button: takes the merge offer in progress, else the open card offer.
   void OnClickDoubleGet();
-  // The card's "放弃": the countdown is cut short and the game ends as when it runs out.
+  void TeachWan();
+  void ShowBtn();
+  void OnClickOkIGetUpGradePool();
+  void OnClickNoTnks();
+
+  // ---- the card offers ----
+  void TriggerLife();
+  void TriggerFullOver();
+  // The card's close mark: the countdown is cut short and the offer ends as when it runs out.
   void OnClickGiveUp();
-  // Reward of the revive's video.
-  void AdBack888();
   bool reviveVideoPending() const { return reviveVideo_; }
 
-  // ---- offers of later features (the rescue, the merge and launch-pool offers) ----
-  void TriggerFullOver() {}
-  void TriggerFlyIn(int /*size*/) {}
-
-  // Rewards of rewarded videos (the ad controller calls them when a video was watched). Inert until their
-  // offers land.
-  void AdBack() {}               // the fly-in offer: 2 universal cubes or 2 bombs
-  void AdBack2() {}              // the rescue card
-  void AdBackBomb() {}           // 1 bomb
-  void AdBackWan() {}            // 1 universal cube
-  void AdBack248Card() {}        // 1 clear card
-  void OnUpGradePoolAdBack() {}  // the upgraded launch pool
+  // ---- rewards of rewarded videos (the ad controller calls them when a video was watched) ----
+  void AdBack();               // 2: two of the merge offer's prop
+  void AdBack2();              // 6: the rescue's five universal cubes
+  void AdBackBomb();           // 55: one bomb
+  void AdBackWan();            // 66: one universal cube
+  void AdBack248Card();        // 248: one clear card
+  void AdBack888();            // 888: the revive
+  void OnUpGradePoolAdBack();  // 2048: the upgraded launch pool
 
   // ---- closing operations ----
   // The revive offer opens: any merge offer or rescue card goes at once.
@@ -117,11 +161,15 @@ class PropManager : public eng::Component, public SessionPart {
   // The final end and the menu: a running merge offer ends at once.
   void StopAllCon();
   // After every completed rewarded video and every closed interstitial: the merge offer closes and the
-  // offer flags clear.
+  // offer flags clear (a card whose countdown still runs stays).
   void OnCloseAdCheckNoBug();
 
   // The admin gesture: t 1 is the first hidden control, any other value the second.
   void OutAdminAddThinks(int t);
+
+  // What runs now (for tests and the report).
+  bool flyingOut() const;
+  bool cardCountingDown() const;
 
   // ---- session part ----
   void OnSessionEnd(GameManager& gm) override;
@@ -131,15 +179,34 @@ class PropManager : public eng::Component, public SessionPart {
  private:
   // An endless or projectile game in play with no offer of the red line open: where the test key acts.
   bool TestKeyActs(const GameManager& gm) const;
+  // No offer may open: the red line has been crossed (a revive is being decided) or the game is over.
+  static bool GameDecided(const GameManager& gm);
+  static void Show(const eng::ObjectRef& object, bool on);
+  static bool Shown(const eng::ObjectRef& object);
+  static void Write(const eng::Ref<eng::Text>& label, std::string text);
+  // Puts a panel at local height `y` at once, stopping its slide.
+  static void MoveYNow(const eng::ObjectRef& panel, float y);
   void CountDownCard(float dt);
+  void CountDownAds(float dt);
   void PutCardAway();
+  void PutFlyInAway();
   void SlideCard(float y, float seconds);
+  void SlideFlyIn(float y, float seconds);
+  void DockOffer(const eng::ObjectRef& slot);
+  void StopOfferSequences();
+  eng::Routine FlyOut();
+  eng::Routine FlyOutCard();
   eng::Routine FlyOutCardAlive();
   eng::Routine NetError();
+  void GiveFirstWan();
+  // Adds `n` to a stock (kept within 0 ... 2^31-1) and flies `n` of its icon from `startpos` to `to`.
+  void GiveStock(IntKey stock, int n, const char* icon, const eng::ObjectRef& to);
   void EndGame();
 
-  eng::RoutineHandle flyOutCardAlive_, netError_;
+  eng::RoutineHandle flyOut_, flyOutCard_, flyOutCardAlive_, netError_;
   bool reviveVideo_ = false;  // the revive's video was asked for and its reward has not come
+  bool rescueVideo_ = false;  // the rescue's video likewise
+  int rewardKind_ = -1;       // the prop the merge offer's video pays (c at its press); -1: c
 };
 
 }  // namespace game
