@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
 #include "game/core/CellBox.h"
 #include "game/core/GameManager.h"
 #include "game/props/CellBomb.h"

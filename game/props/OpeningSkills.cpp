@@ -7,7 +7,6 @@
 #include "game/app/AudioManager.h"
 #include "game/app/EffectManagerFly.h"
 #include "game/app/ModeManager.h"
-#include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Prefs.h"
 
@@ -24,6 +23,11 @@ void SetActive(const eng::ObjectRef& object, bool on) {
 bool Shown(const eng::ObjectRef& object) {
   const eng::GameObject* o = object.Get();
   return o && o->activeSelf();
+}
+
+// The in-game HUD: the panel takes its place while open.
+void ShowHud(bool on) {
+  if (ModeManager* mode = ModeManager::instance) SetActive(mode->ingameUI, on);
 }
 
 void ClickAndPulse() {
@@ -57,7 +61,7 @@ bool OpeningSkills::TakesOverStart(GameManager& gm) {
 }
 
 void OpeningSkills::ShowChooseSkillPanel(GameManager& gm) {
-  UIManager::ShowInGameHud(false);
+  ShowHud(false);
   const eng::Ref<GameManager> ref(&gm);
   Invoke(kSetCantShoot, 0.02f, [ref] {
     if (GameManager* g = ref.Get()) g->canShoot = false;
@@ -80,7 +84,7 @@ void OpeningSkills::ClosePanel(GameManager& gm) {
   HideCards(gm);
   SetActive(gm.skillPanel, false);
   SetActive(gm.tioaofu, false);
-  UIManager::ShowInGameHud(true);
+  ShowHud(true);
   panelOpen_ = false;
   cardShown_ = 0;
 }

@@ -113,7 +113,7 @@ void PropLauncher::RemoveWaitingCube(GameManager& gm) {
   CellBox* cell = box->GetComponent<CellBox>();
   std::erase_if(gm.allCellBoxList, [cell](const eng::Ref<CellBox>& r) { return !r.Get() || r.Get() == cell; });
   // Gone at once: the holder is empty from now on (a shrink of 0 s would leave it there for a frame).
-  world().Destroy(box);
+  gm.world().Destroy(box);
 }
 
 void PropLauncher::SwapForWan(GameManager& gm) {

@@ -114,6 +114,8 @@ void PropManager::ResetAready() {
   Show(late2NoThkbtn, false);
   Show(thisTimeShowText, false);
   currentFulladTime = fulladTime;
+  // Level mode has its own universal-cube button.
+  if (const GameManager* gm = GameManager::instance) Show(propButtons, !gm->levelMode);
 }
 
 void PropManager::StopOfferSequences() {

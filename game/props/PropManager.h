@@ -118,6 +118,8 @@ class PropManager : public eng::Component, public SessionPart {
   bool ck = false;  // the first universal cube has been handed out in this run of the app
   // Where the offer's action sits: its group, and the place for it on each panel.
   eng::ObjectRef offerAction, cardSlot, flySlot;
+  // The HUD's prop buttons (bomb, universal cube, clear card): shown outside level mode.
+  eng::ObjectRef propButtons;
 
   // ---- engine steps ----
   void Start() override;

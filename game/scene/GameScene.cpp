@@ -36,7 +36,6 @@
 #include "game/meta/ShopManager.h"
 #include "game/props/PropManager.h"
 #include "game/scene/AdPanelLayout.h"
-#include "game/scene/CardPanelLayout.h"
 #include "game/scene/EffectsLayout.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/InGamePanels.h"
@@ -44,6 +43,7 @@
 #include "game/scene/LevelScene.h"
 #include "game/scene/LoadOrder.h"
 #include "game/scene/MetaScene.h"
+#include "game/scene/PropScene.h"
 #include "game/scene/WaterLayout.h"
 
 #include <algorithm>
@@ -171,6 +171,7 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   eng::InputSystem::Of(w);
   RegisterTemplates(w, s);
   LevelScene::RegisterTemplates(w, s);
+  PropScene::RegisterTemplates(w, s);
 
   const auto& l = s.lane;
   const float laneLength = l.backZ - l.farZ;
@@ -190,7 +191,8 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   auto& audio = MakeObject(w, "AudioManager", nullptr).AddComponent<AudioManager>();
   auto& analytics = MakeObject(w, "Analytics", nullptr).AddComponent<AnalyticsForwarder>();
   auto& effects = MakeObject(w, "EffectManager", nullptr).AddComponent<EffectManager>();
-  MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>();
+  // The level HUD's variant with the universal-cube button.
+  MakeObject(w, "WhichIsBatter", nullptr).AddComponent<WhichIsBatter>().whichOnes = whichOne::chooseOne;
   auto& props = MakeObject(w, "PropManager", nullptr).AddComponent<PropManager>();
   auto& shop = MakeObject(w, "ShopManager", nullptr).AddComponent<ShopManager>();
   auto& tip = MakeObject(w, "HighLightTarget", nullptr).AddComponent<HighLightTarget>();
@@ -298,13 +300,9 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   eng::GameObject& ingameUI = HudLayout::Build(w, canvas, gm, &audio);
   mode.ingameUI = ingameUI.ref();
 
-  // The in-game UI's panels and buttons, and the prop manager's card, over the HUD; the ads' full-screen
-  // video over everything.
-  props.adminFirstPresses = s.props.adminFirstPresses;
-  props.adminSecondPresses = s.props.adminSecondPresses;
+  // The in-game UI's panels and buttons over the HUD; the ads' full-screen video over everything.
   eng::ui::PanelBuilder panels(w, canvas);
   eng::ui::PanelBuilder ingame(w, ingameUI);
-  CardPanelLayout::Build(panels, props);
   InGamePanels::Build(panels, ingame, gm, ui, &props);
   AdFunctionScript& ads = BuildAds(w, canvas, s.ads);
   EffectsLayout::Build(w, canvas, gm, effects, s);
@@ -321,6 +319,8 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.hooks.Add(MakeObject(w, "AutoAimAI", nullptr).AddComponent<AutoAimPlayer>());
   gm.hooks.Add(effects);
   LevelScene::Build(w, canvas, gm, s);
+  // The props' panels and HUD pieces (the level HUD's universal-cube button among them), and their parts.
+  PropScene::Build(w, canvas, ingameUI, gm, props, s);
 
   MetaScene::Build(w, canvas, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step

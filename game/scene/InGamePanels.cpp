@@ -25,7 +25,6 @@ using Colour = PanelStyle::Button;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 
 // Runs `fn` on the UI manager while it lives.
@@ -48,7 +47,7 @@ eng::Ref<eng::UiImage> IconOf(const eng::Ref<eng::Button>& button, const char* n
 }
 
 // The in-game buttons sit in the bottom band, right of the aiming hint, so nothing covers the lane; the
-// admin gear (a developer's) over the lane's lower left corner.
+// admin gear (a developer's) over the lane's lower right corner (the props take the left).
 void BuildButtons(PanelBuilder& hud, UIManager& ui) {
   const eng::Ref<UIManager> u(&ui);
   PanelStyle::Round(hud, "PauseBtn", "UI/Pause", {kBottomRight, {-10.0f, 4.0f}, {84.0f, 84.0f}},
@@ -60,7 +59,7 @@ void BuildButtons(PanelBuilder& hud, UIManager& ui) {
   ui.aiSprite2 = IconOf(ai, "aiSprite2");
   // The admin switch shows one of these: a gear that opens the admin panel.
   auto adminGroup = [&](const char* name) {
-    PanelBuilder group = hud.AddGroup(name, {kBottomLeft, {24.0f, 120.0f}, {110.0f, 110.0f}});
+    PanelBuilder group = hud.AddGroup(name, {kBottomRight, {-24.0f, 120.0f}, {110.0f, 110.0f}});
     PanelStyle::Round(group, std::string(name) + "Btn", "UI/Gear", Place::Fill(), On(u, &UIManager::OpenAdminPanel));
     group.root().SetActive(false);
     return group.root().ref();

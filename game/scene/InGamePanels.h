@@ -2,7 +2,7 @@
 //
 //   in-game buttons  in the bottom band right of the aiming hint: the AI button ("aiBtn": robot icon and
 //                    "自动关"/"自动开") and pause ("PauseBtn"); the admin groups (a gear that opens the admin
-//                    panel; shown by the admin switch) over the lane's lower left corner
+//                    panel; shown by the admin switch) over the lane's lower right corner
 //   pausePanel       dim backdrop, card "暂停": 继续游戏, 重新开始, the AI switch, the admin switch (when
 //                    the scene has admin set); its title and its lower right corner are the admin gesture's
 //                    two hidden controls

@@ -129,6 +129,10 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"physics.solverIterations", &p.solverIterations, 1, 100},
       {"props.adminFirstPresses", &pr.adminFirstPresses, 1, 100},
       {"props.adminSecondPresses", &pr.adminSecondPresses, 1, 100},
+      {"props.blastSize", &pr.blastSize, 0.1f, 100},
+      {"props.freeGiveCount", &pr.freeGiveCount, 0, 100},
+      {"props.fulladTime", &pr.fulladTime, 1, 86400},
+      {"props.onlyOneTime", &pr.onlyOneTime},
       {"screenWidth", &s.screenWidth, 1, 100000},
       {"screenHeight", &s.screenHeight, 1, 100000},
       {"ads.appId", &a.appId, 0, 0, Form::kAdId},
@@ -179,6 +183,7 @@ bool AssignVector(const Field& f, const nlohmann::json& j, Vec& out, std::string
       error = std::string(f.path) + ": not a finite number";
       return false;
     }
+    if (!InRange(f, x, error)) return false;
     v[i] = static_cast<float>(x);
   }
   out = v;

@@ -142,6 +142,10 @@ struct SceneSettings {
   struct Props {
     int adminFirstPresses = 5;   // presses of the admin gesture's first hidden control that arm it
     int adminSecondPresses = 5;  // then of the second, which fill the universal-cube stock
+    glm::vec3 blastSize{10.0f, 8.0f, 10.0f};  // the bomb's blast range, world units (each 0.1 ... 100)
+    int freeGiveCount = 1;       // free props a game, given when a merge offer is left alone
+    float fulladTime = 300.0f;   // seconds of play between two full-screen ads of the offers
+    bool onlyOneTime = true;     // the 128 and 256 merge offers come once a game
   } props;
 
   // The virtual screen of headless runs.

@@ -66,8 +66,13 @@ TEST(CommandLine, BadInputFailsWithAMessageAndNoRun) {
 }
 
 TEST(CommandLine, FromTheThirdFinishedGameOnTheScriptedShotsAreFired) {
+  // The skill panel opens 0.501 s after the start; leaving it starts play.
   const char* dir = std::getenv("CUBESHOT_SOURCE_DIR");
-  const std::string shots = std::string(dir ? dir : ".") + "/data/scripts/sample-shots.json";
+  std::ifstream in(std::string(dir ? dir : ".") + "/data/scripts/sample-shots.json");
+  nlohmann::json sample = nlohmann::json::parse(in);
+  sample["events"].insert(sample["events"].begin(),
+                          nlohmann::json::object({{"t", 0.55}, {"type", "click"}, {"object", "CloseSkillBtn"}}));
+  const std::string shots = TempFile("skill-shots.json", sample.dump());
   const Result r = RunGame("--headless --mode endless --seconds 20 --seed 7 --set jiesuo5=3 --script " + shots +
                            " --report json");
   ASSERT_EQ(r.code, 0);

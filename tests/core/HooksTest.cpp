@@ -11,6 +11,9 @@
 #include "game/core/SessionPart.h"
 #include "game/level/HighLightTarget.h"
 #include "game/core/WaterMode.h"
+#include "game/props/ClearCard.h"
+#include "game/props/OpeningSkills.h"
+#include "game/props/PropLauncher.h"
 #include "game/props/PropManager.h"
 #include "game/scene/GameScene.h"
 
@@ -61,7 +64,8 @@ class RecordingPart : public eng::Component, public SessionPart {
 };
 
 // The hooks as a later subsystem finds them in a controller of its own: the scene's parts (the red line,
-// the game over, the props, the in-game UI) are taken out, so claims and counts are the recorders' alone.
+// the game over, the props and their skill panel, the in-game UI) are taken out, so claims and counts are
+// the recorders' alone.
 void RemoveSceneParts(GameFixture& g) {
   GameManager& gm = g.gm();
   eng::GameObject& owner = gm.gameObject();
@@ -69,6 +73,9 @@ void RemoveSceneParts(GameFixture& g) {
   if (auto* p = owner.GetComponent<GameOver>()) gm.hooks.Remove(*p);
   if (auto* p = owner.GetComponent<UIManager>()) gm.hooks.Remove(*p);
   if (PropManager* p = gm.propManager.Get()) gm.hooks.Remove(*p);
+  if (PropLauncher* p = gm.propLauncher.Get()) gm.hooks.Remove(*p);
+  if (ClearCard* p = gm.clearCard.Get()) gm.hooks.Remove(*p);
+  if (OpeningSkills* p = gm.openingSkills.Get()) gm.hooks.Remove(*p);
 }
 
 RecordingPart& AddPart(GameFixture& g, const char* name = "Recorder") {
@@ -82,6 +89,7 @@ TEST(StartOfPlay, FromTheThirdFinishedGameOnPlayStartsWithoutASkillPanel) {
   for (int finished : {3, 4, 9}) {
     SCOPED_TRACE(finished);
     GameFixture g;
+    RemoveSceneParts(g);  // no skill panel to take the start over
     g.store().SetInt("jiesuo5", finished);
     g.StartEndless();  // fails unless the first cube comes
     g.Shoot();
