@@ -50,7 +50,7 @@ void ClickAndPulse() {
 void PropManager::TriggerFlyIn(int size) {
   GameManager* gm = GameManager::instance;
   // A crossing under decision or a game over: the revive card or the results own the screen.
-  if (!gm || GameDecided(*gm)) return;
+  if (!gm || GameDecided(*gm) || over) return;
   const bool middle = size == 1024 && !get20488;
   const bool high = size == 2048 && get20488 && !get40966;
   if (middle || high) {

@@ -98,7 +98,10 @@ void BuildFlyIn(PanelBuilder& canvas, PropManager& props) {
   props.flyInPanel = panel.root().ref();
   PanelBuilder card = S::Card(panel, "flyInBody", {kBottom, {0.0f, 0.0f}, {kW, 520.0f}});
   props.achieveText = S::Ribbon(card, "achieveRibbon", "恭喜达成了128", 700.0f);
-  if (eng::Text* title = props.achieveText.Get()) title->fontSize = 60.0f;
+  if (eng::Text* title = props.achieveText.Get()) {
+    title->fontSize = 60.0f;
+    title->gameObject().SetName("achieveText");
+  }
   card.AddText("flyInHint", "奖励你一个道具！", {kTop, {0.0f, -104.0f}, {780.0f, 56.0f}}, S::Ink(34.0f));
   // The prize: its picture on a soft glow, its amount at the corner.
   card.AddImage("prizeGlow", {kTop, {0.0f, -228.0f}, {230.0f, 200.0f}},

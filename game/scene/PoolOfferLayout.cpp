@@ -74,7 +74,7 @@ void PoolOfferLayout::Build(PanelBuilder& canvas, PropManager& props) {
       card.AddButton("late2NoThkbtn", "不了，谢谢", {kBottom, {0.0f, 70.0f}, {400.0f, 90.0f}}, {.colour = {1, 1, 1, 0}},
                      S::Ink(38.0f, S::kSoftInk), [target] {
                        if (PropManager* p = target.Get()) p->OnClickNoTnks();
-                     });
+                     }, "late2NoThkbtnText");
   props.late2NoThkbtn = decline.Object();
   props.late2NoThkbtn.Get()->SetActive(false);
 }
