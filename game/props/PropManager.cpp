@@ -116,6 +116,7 @@ void PropManager::ResetAready() {
   currentFulladTime = fulladTime;
   // Level mode has its own universal-cube button.
   if (const GameManager* gm = GameManager::instance) Show(propButtons, !gm->levelMode);
+  ReflashText();
 }
 
 void PropManager::StopOfferSequences() {

@@ -26,7 +26,7 @@ constexpr float kActionH = CardPanelLayout::kActionHeight;
 eng::ObjectRef Title(PanelBuilder& card, const char* name, const char* title, const char* hint) {
   PanelBuilder group = card.AddGroup(name, Place::Fill());
   S::Ribbon(group, std::string(name) + "Ribbon", title, 600.0f);
-  group.AddText(std::string(name) + "Hint", hint, {kTop, {0.0f, -104.0f}, {780.0f, 56.0f}}, S::Ink(34.0f));
+  group.AddText(std::string(name) + "Hint", hint, {kTop, {0.0f, -120.0f}, {780.0f, 56.0f}}, S::Ink(34.0f));
   return group.root().ref();
 }
 
@@ -42,13 +42,15 @@ void BuildAction(PanelBuilder& slot, PropManager& props) {
       action.AddText("achieveCountTextDown", "x1", {{0.0f, 0.5f}, {184.0f, -48.0f}, {110.0f, 70.0f}},
                      S::Rimmed(52.0f, S::Hex(0xC0601A)));
 
-  eng::Ref<eng::Button> button = S::Pill(action, "btn", "复活", {{1.0f, 0.5f}, {-70.0f, 10.0f}, {440.0f, 150.0f}},
+  // Laid out for the longest label it shows, so the mark never covers a word.
+  eng::Ref<eng::Button> button = S::Pill(action, "btn", "双倍领取", {{1.0f, 0.5f}, {-60.0f, 10.0f}, {460.0f, 150.0f}},
                                          S::Button::Orange, [target] {
                                            if (PropManager* p = target.Get()) p->OnClickDoubleGet();
                                          }, "btnText", "UI/Video", "adimg");
   eng::GameObject& b = button.Get()->gameObject();
   props.btn = b.ref();
   props.btnText = eng::Ref<eng::Text>(b.GetComponentInChildren<eng::Text>(true));
+  props.btnText.Get()->SetText("复活");
   for (eng::Transform* child : b.transform().children()) {
     if (child->gameObject().name() == "adimg") props.adimg = child->gameObject().ref();
   }
@@ -78,7 +80,7 @@ void BuildCard(PanelBuilder& canvas, PropManager& props) {
   props.t1 = Title(card, "t1", "救援来了", "看一段视频，接下来连续5个万能方块！");
   props.t1.Get()->SetActive(false);
 
-  PanelBuilder slot = card.AddGroup("cardSlot", {kBottom, {0.0f, 76.0f + kActionH * 0.5f}, {kW, kActionH}});
+  PanelBuilder slot = card.AddGroup("cardSlot", {kBottom, {0.0f, 76.0f}, {kW, kActionH}});
   props.cardSlot = slot.root().ref();
   BuildAction(slot, props);
 
@@ -96,20 +98,24 @@ void BuildCard(PanelBuilder& canvas, PropManager& props) {
 void BuildFlyIn(PanelBuilder& canvas, PropManager& props) {
   PanelBuilder panel = canvas.AddGroup("flyInPanel", {kCentre, {0.0f, props.devicePos}, {kW, 0.0f}});
   props.flyInPanel = panel.root().ref();
-  PanelBuilder card = S::Card(panel, "flyInBody", {kBottom, {0.0f, 0.0f}, {kW, 520.0f}});
+  PanelBuilder card = S::Card(panel, "flyInBody", {kBottom, {0.0f, 0.0f}, {kW, 530.0f}});
   props.achieveText = S::Ribbon(card, "achieveRibbon", "恭喜达成了128", 700.0f);
   if (eng::Text* title = props.achieveText.Get()) {
     title->fontSize = 60.0f;
     title->gameObject().SetName("achieveText");
   }
-  card.AddText("flyInHint", "奖励你一个道具！", {kTop, {0.0f, -104.0f}, {780.0f, 56.0f}}, S::Ink(34.0f));
-  // The prize: its picture on a soft glow, its amount at the corner.
-  card.AddImage("prizeGlow", {kTop, {0.0f, -228.0f}, {230.0f, 200.0f}},
+  // The prize of the merge: its picture on a soft glow, what it is and its amount beside it.
+  card.AddImage("prizeGlow", {kTop, {-120.0f, -116.0f}, {230.0f, 170.0f}},
                 {.colour = {1.0f, 0.86f, 0.4f, 0.75f}, .sprite = "Fx/Glow"});
-  props.propIcon = card.AddImage("propIcon", {kTop, {0.0f, -228.0f}, {150.0f, 150.0f}}, {.sprite = props.propSprite[1]});
-  props.achieveCountText = card.AddText("achieveCountText", "x1", {kTop, {108.0f, -270.0f}, {120.0f, 70.0f}},
-                                        S::Rimmed(52.0f, S::Hex(0xC0601A)));
-  PanelBuilder slot = card.AddGroup("flySlot", {kBottom, {0.0f, 20.0f + kActionH * 0.5f}, {kW, kActionH}});
+  props.propIcon = card.AddImage("propIcon", {kTop, {-120.0f, -138.0f}, {124.0f, 124.0f}}, {.sprite = props.propSprite[1]});
+  eng::ui::TextStyle hint = S::Ink(38.0f);
+  hint.alignment = eng::TextAnchor::MiddleLeft;
+  card.AddText("flyInHint", "奖励道具", {kTop, {130.0f, -140.0f}, {260.0f, 56.0f}}, hint);
+  eng::ui::TextStyle amount = S::Rimmed(64.0f, S::Hex(0xC0601A));
+  amount.alignment = eng::TextAnchor::MiddleLeft;
+  props.achieveCountText = card.AddText("achieveCountText", "x1", {kTop, {130.0f, -190.0f}, {260.0f, 76.0f}}, amount);
+  card.AddImage("flyInRule", {kTop, {0.0f, -268.0f}, {700.0f, 6.0f}}, {.colour = S::Hex(0xDCE3F0)});
+  PanelBuilder slot = card.AddGroup("flySlot", {kBottom, {0.0f, 18.0f}, {kW, kActionH}});
   props.flySlot = slot.root().ref();
 }
 

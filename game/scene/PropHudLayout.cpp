@@ -32,8 +32,8 @@ struct Tile {
   eng::ObjectRef videoMark;
 };
 
-// A prop's button: a white tile with the prop's picture, the stock badge under its right corner and the video
-// mark over it.
+// A prop's button: a white tile with the prop's picture and, at its lower right corner, the stock's orange
+// badge or, while the stock is empty, the green video badge over it.
 Tile PropTile(PanelBuilder& parent, const char* name, const char* picture, const Place& place,
               std::function<void()> onClick) {
   const float t = place.size.x;
@@ -48,9 +48,11 @@ Tile PropTile(PanelBuilder& parent, const char* name, const char* picture, const
   out.button = o.ref();
   out.count = badge.AddText(std::string(name) + "Count", "", {kCentre, {0.0f, 2.0f}, {t * 0.6f, t * 0.32f}},
                             S::Rimmed(t * 0.24f, S::Hex(0xC0601A)));
-  out.videoMark = tile.AddImage(std::string(name) + "Ad", {{1.0f, 1.0f}, {-t * 0.08f, -t * 0.1f}, {t * 0.46f, t * 0.46f}},
-                                {.sprite = "UI/Video"})
-                      .Object();
+  // The video mark takes the badge's place while the stock is empty: a green badge with the play sign.
+  PanelBuilder mark = tile.AddPanel(std::string(name) + "Ad", {{1.0f, 0.0f}, {-t * 0.16f, t * 0.12f}, {t * 0.62f, t * 0.34f}},
+                                    S::Sliced("UI/ButtonGreen", t * 0.16f));
+  mark.AddImage(std::string(name) + "AdIcon", {kCentre, {0.0f, 2.0f}, {t * 0.3f, t * 0.3f}}, {.sprite = "UI/Video"});
+  out.videoMark = mark.root().ref();
   return out;
 }
 

@@ -36,22 +36,29 @@ constexpr Skill kSkills[] = {
     {"SkillPrefab/suoxiao", "缩小", "本局方块缩小20%，能放更多", 0x7B6CF0},
 };
 
+// A colour between `rgb` and white.
+glm::vec4 Tint(unsigned rgb, float share) {
+  const glm::vec4 c = S::Hex(rgb);
+  return {c.r + (1.0f - c.r) * share, c.g + (1.0f - c.g) * share, c.b + (1.0f - c.b) * share, 1.0f};
+}
+
 // One skill's card; its two buttons take skill `type`.
 eng::ObjectRef Card(PanelBuilder& dialog, GameManager& gm, int type) {
   const Skill& k = kSkills[type - 1];
   const std::string n = std::to_string(type);
   PanelBuilder card = dialog.AddGroup("sk_" + n, Place::Fill());
-  card.AddImage("skGlow" + n, {kTop, {0.0f, -330.0f}, {420.0f, 360.0f}},
-                {.colour = S::Hex(k.colour, 0.55f), .sprite = "Fx/Glow"});
-  card.AddImage("skIcon" + n, {kTop, {0.0f, -330.0f}, {250.0f, 250.0f}}, {.sprite = k.picture});
-  card.AddText("skName" + n, k.name, {kTop, {0.0f, -520.0f}, {600.0f, 96.0f}}, S::Rimmed(80.0f, S::Hex(k.colour)));
-  card.AddText("skEffect" + n, k.effect, {kTop, {0.0f, -620.0f}, {800.0f, 56.0f}}, S::Ink(40.0f));
+  PanelBuilder face = card.AddPanel("skFace" + n, {kTop, {0.0f, -180.0f}, {740.0f, 500.0f}},
+                                    S::Sliced("UI/Panel", 70.0f, Tint(k.colour, 0.82f)));
+  face.AddImage("skGlow" + n, {kTop, {0.0f, -10.0f}, {380.0f, 300.0f}}, {.colour = S::Hex(k.colour, 0.6f), .sprite = "Fx/Glow"});
+  face.AddImage("skIcon" + n, {kTop, {0.0f, -40.0f}, {230.0f, 230.0f}}, {.sprite = k.picture});
+  face.AddText("skName" + n, k.name, {kTop, {0.0f, -290.0f}, {600.0f, 96.0f}}, S::Rimmed(80.0f, S::Hex(k.colour)));
+  face.AddText("skEffect" + n, k.effect, {kTop, {0.0f, -400.0f}, {700.0f, 56.0f}}, S::Ink(40.0f));
   auto take = [type] {
     return [type] {
       if (GameManager* g = GameManager::instance) g->OnChooseSkill(type);
     };
   };
-  const Place button{kBottom, {0.0f, 210.0f}, {600.0f, 160.0f}};
+  const Place button{kBottom, {0.0f, 190.0f}, {600.0f, 160.0f}};
   gm.noadbtns.push_back(S::Pill(card, "noadbtn" + n, "免费领取", button, S::Button::Green, take(), "noadText" + n).Object());
   gm.haveadbtns.push_back(
       S::Pill(card, "haveadbtn" + n, "看视频领取", button, S::Button::Orange, take(), "haveadText" + n, "UI/Video",
@@ -64,7 +71,7 @@ eng::ObjectRef Card(PanelBuilder& dialog, GameManager& gm, int type) {
 }  // namespace
 
 void SkillPanelLayout::Build(PanelBuilder& canvas, GameManager& gm) {
-  PanelBuilder dialog = S::OpeningPanel(canvas, "skillPanel", 0, {900.0f, 1180.0f}, &gm.skillPanel);
+  PanelBuilder dialog = S::OpeningPanel(canvas, "skillPanel", 0, {900.0f, 1060.0f}, &gm.skillPanel);
   if (eng::GameObject* panel = gm.skillPanel.Get()) {
     gm.skillPanelAnim = panel->transform().children().front()->gameObject().ref();
   }
@@ -76,7 +83,7 @@ void SkillPanelLayout::Build(PanelBuilder& canvas, GameManager& gm) {
   gm.sk_2 = Card(dialog, gm, 2);
   gm.sk_3 = Card(dialog, gm, 3);
   eng::ui::TextStyle plain = S::Ink(38.0f, S::kSoftInk);
-  dialog.AddButton("CloseSkillBtn", "不用了，直接开始", {kBottom, {0.0f, 80.0f}, {500.0f, 90.0f}},
+  dialog.AddButton("CloseSkillBtn", "不用了，直接开始", {kBottom, {0.0f, 70.0f}, {500.0f, 90.0f}},
                    {.colour = {1, 1, 1, 0}}, plain, [] {
                      if (GameManager* g = GameManager::instance) g->CloseSkillPanel();
                    });
