@@ -9,10 +9,14 @@
 //                                             bare lane warms everything else, so the islands run cold; the
 //                                             bare lane runs again warm)
 //   BM_PlayFrame/islands:0|1                  a play frame with 200 cubes on the lane
+//   BM_MenuFrame/islands:0|1                  a frame of the menu, before any game
+//   BM_ScreenFrame/screen:0|1|2               a frame with the scene screen open (browsing), the shop open
+//                                             (the preview turning), the wheel turning
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
 #include <chrono>
+#include <functional>
 
 #include "bench/render/BenchScene.h"
 #include "engine/render/GraphicsContext.h"
@@ -27,7 +31,9 @@
 #include "game/content/island/IslandMesh.h"
 #include "game/content/island/Islands.h"
 #include "game/core/GameManager.h"
+#include "game/meta/LuckyRoll.h"
 #include "game/meta/MapManager.h"
+#include "game/meta/ShopManager.h"
 #include "game/meta/Prefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/IslandRow.h"
@@ -178,6 +184,65 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["triangles"] = gpu.renderer->Stats().triangles;
 }
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->ArgName("islands")->Unit(benchmark::kMillisecond);
+
+void Measure(benchmark::State& state, DrawnGame& game, const std::function<void()>& everyFrame = {}) {
+  Gpu& gpu = Gpu::Shared();
+  for (auto _ : state) {
+    if (everyFrame) everyFrame();
+    game.world->Step();
+    glFinish();
+  }
+  state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
+  state.counters["triangles"] = gpu.renderer->Stats().triangles;
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+  Gpu* ready = Ready(state);
+  if (!ready) return;
+  DrawnGame game(*ready, state.range(0) != 0);
+  game.world->StepSeconds(1.0f);
+  glFinish();
+  Measure(state, game);
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->ArgName("islands")->Unit(benchmark::kMillisecond);
+
+// The screens over the menu, each kept busy: the scene screen browses, the shop's preview turns, the wheel
+// spins (a spin bought whenever the last one has ended).
+void BM_ScreenFrame(benchmark::State& state) {
+  Gpu* ready = Ready(state);
+  if (!ready) return;
+  DrawnGame game(*ready, true);
+  game::MapManager& map = *game.gm->mapManager.Get()->GetComponent<game::MapManager>();
+  game::ShopManager& shop = *game.gm->shopManager.Get();
+  game::LuckyRoll& wheel = *game::LuckyRoll::instance;
+  std::function<void()> busy;
+  switch (state.range(0)) {
+    case 0:
+      map.OnGetInMapPanel();
+      busy = [&map] {
+        if (!map.dooo) map.Click_Nextmap();
+      };
+      break;
+    case 1:
+      shop.OnGetInShop();
+      busy = [&shop, turn = 0.0f]() mutable {
+        turn += 2.0f;
+        if (eng::GameObject* m = shop.previewModel.Get()) m->transform().SetLocalEulerAngles({20.0f, turn, 0.0f});
+      };
+      break;
+    default:
+      wheel.OnClickLuckyRoll();
+      busy = [&wheel] {
+        if (!wheel.busy()) wheel.AdBackRot();
+      };
+      break;
+  }
+  game.world->StepSeconds(1.5f);
+  glFinish();
+  Measure(state, game, busy);
+  state.SetLabel(state.range(0) == 0 ? "scenes" : state.range(0) == 1 ? "shop" : "wheel");
+}
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 2)->ArgName("screen")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
