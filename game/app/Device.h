@@ -1,4 +1,5 @@
-// The device's screen class, fixed when the scene loads, for camera sizing and a few layouts:
+// The device's screen class, fixed when the scene loads (and read again when the screen changes shape),
+// for camera sizing and a few layouts:
 // `deviceIndex` 1 for tall phones (height / width >= 2.1), 2 for >= 1.7, 3 for wider screens (tablets), and
 // `smallScreen` below 800 pixels of width. A window reports its real size (eng::Screen, set by the
 // renderer); a headless run uses its virtual screen (screenWidth x screenHeight, from the scene settings).
@@ -27,7 +28,8 @@ class Device : public eng::ProcessInstance<Device> {
   // The class of the current size fields (the same as deviceIndex once the scene has loaded).
   int screenClass() const { return ScreenClassFor(screenWidth, screenHeight); }
 
-  // Reads the screen and fixes the class; the scene builder calls it once the size fields are set.
+  // Reads the screen and fixes the class; the scene builder calls it once the size fields are set, and the
+  // lane's framing (game/scene/LaneFraming) again when the screen changes shape.
   void OnSceneLoaded();
 
   void Awake() override {

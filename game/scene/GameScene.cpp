@@ -38,6 +38,7 @@
 #include "game/scene/AdPanelLayout.h"
 #include "game/scene/EffectsLayout.h"
 #include "game/scene/HudLayout.h"
+#include "game/scene/LaneFraming.h"
 #include "game/scene/InGamePanels.h"
 #include "game/scene/LaneLook.h"
 #include "game/scene/LevelScene.h"
@@ -327,8 +328,14 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   gm.OnSceneLoaded();
   effects.OnSceneLoaded();
   mode.OnSceneLoaded();  // the menu's: the colour theme of the scene in use
-  // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size.
-  LaneLook::FrameCamera(cam, s, eng::Screen::Size(), GameManager::CamBase(0) + gm.DeviceCamSize(), hud);
+  // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size,
+  // and again whenever the screen changes shape.
+  auto& framing = MakeObject(w, "LaneFraming", nullptr).AddComponent<LaneFraming>();
+  framing.camera = eng::Ref<eng::Camera>(&cam);
+  framing.gm = eng::Ref<GameManager>(&gm);
+  framing.settings = s;
+  framing.bands = hud;
+  framing.Frame(eng::Screen::Size());
   return gm;
 }
 

@@ -1,6 +1,7 @@
 #include "game/scene/SessionReport.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/store/SettingsStore.h"
@@ -11,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SessionFields.h"
 #include "game/core/Wobble.h"
+#include "game/scene/LaneFraming.h"
 
 namespace game {
 
@@ -70,6 +72,18 @@ nlohmann::json AudioOf(const AudioManager* audio) {
           {"lastOneShots", shots}};
 }
 
+// The screen, where the play camera stands and where it shows the lane (LaneFraming).
+nlohmann::json Framing(eng::World& world, const GameManager& gm) {
+  nlohmann::json f = {{"screen", {eng::Screen::Width(), eng::Screen::Height()}}};
+  if (const eng::Camera* cam = gm.cam.Get()) f["cameraZ"] = cam->transform().position().z;
+  const eng::GameObject* o = world.Find("LaneFraming");
+  const LaneFraming* framing = o ? o->GetComponent<LaneFraming>() : nullptr;
+  if (const auto lane = framing ? framing->LaneOnScreen() : std::nullopt) {
+    f["lane"] = {{"left", lane->x}, {"bottom", lane->y}, {"right", lane->z}, {"top", lane->w}};
+  }
+  return f;
+}
+
 }  // namespace
 
 nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, const eng::SettingsStore* store,
@@ -86,6 +100,7 @@ nlohmann::json SessionReport::Build(eng::World& world, const GameManager& gm, co
   SessionFields::Report(gm, session);
   r["session"] = std::move(session);
   if (const eng::Camera* cam = gm.cam.Get()) r["session"]["cameraSize"] = cam->orthographicSize;
+  r["framing"] = Framing(world, gm);
 
   nlohmann::json keys = nlohmann::json::object();
   if (store) {

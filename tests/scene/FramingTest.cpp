@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -107,61 +108,131 @@ Box PointsBox(const eng::Camera& cam, const std::vector<glm::vec3>& points) {
   return box;
 }
 
-TEST(Framing, TheWholeLaneAndThePileAtTheFarWallAreSeenBelowTheHud) {
+// The HUD's lowest top line and highest bottom line, as drawn on `screen`.
+std::pair<float, float> HudLines(eng::World& world, glm::vec2 screen) {
+  float topLines = screen.y, bottomLines = 0.0f;
+  for (const auto& [name, box] : TextBoxes(world)) {
+    if (name == "nextTextObj") continue;  // the label over the preview belongs with it
+    if (box.min.y > screen.y * 0.5f) topLines = std::min(topLines, box.min.y);
+    else bottomLines = std::max(bottomLines, box.max.y);
+  }
+  return {topLines, bottomLines};
+}
+
+// The whole lane, the resting pile at the far wall, the preview and the waiting cube are seen on `shape`'s
+// screen between the HUD's lines. Returns the far wall's height on the screen.
+float ExpectFramed(GameFixture& g, const Shape& shape) {
+  const eng::Camera& cam = *g.gm().cam;
+  const glm::vec2 screen(shape.size);
+  const auto [topLines, bottomLines] = HudLines(g.world(), screen);
+  EXPECT_LT(topLines, screen.y) << "no HUD line at the top";
+
+  const SceneSettings& s = RepoSettings();
+  const auto& l = s.lane;
+  const Box lane = PointsBox(cam, {{-l.halfWidth, 0.0f, l.farZ}, {l.halfWidth, 0.0f, l.farZ},
+                                   {-l.halfWidth, s.look.railHeight, l.farZ}, {0.0f, 0.0f, l.launcherZ}});
+  EXPECT_LT(lane.max.y, topLines) << "the far wall is under the HUD";
+  EXPECT_GT(lane.min.y, bottomLines) << "the launcher is under the hint line";
+  // The lane's walls are in the picture.
+  EXPECT_GT(lane.min.x, 0.0f);
+  EXPECT_LT(lane.max.x, screen.x);
+
+  std::vector<CellBox*> cubes = g.Cubes();
+  EXPECT_GE(cubes.size(), 8u) << "the script should leave a pile";
+  for (CellBox* c : cubes) {
+    const eng::Rigidbody* body = c->gameObject().GetComponent<eng::Rigidbody>();
+    if (body && glm::length(body->velocity()) > 1.0f) continue;  // a hop in the air, not the pile
+    const Box box = ScreenBox(cam, c->transform(), glm::vec3(0.5f));
+    EXPECT_LT(box.max.y, topLines) << "cube " << c->id << " under the HUD";
+    EXPECT_GT(box.min.x, 0.0f);
+    EXPECT_LT(box.max.x, screen.x);
+  }
+  // The preview and the cube waiting on the launcher, above the bottom lines.
+  for (const eng::ObjectRef& holder : {g.gm().nextPosition, g.gm().firePoint2}) {
+    for (eng::Transform* child : holder->transform().children()) {
+      EXPECT_GT(ScreenBox(cam, *child, glm::vec3(0.5f)).min.y, bottomLines) << child->gameObject().name();
+    }
+  }
+  return lane.max.y;
+}
+
+// A scripted endless game's 40 s, which leave a pile at the far wall.
+void PlaySampleScript(GameFixture& g) {
   const std::string dir = std::getenv("CUBESHOT_SOURCE_DIR") ? std::getenv("CUBESHOT_SOURCE_DIR") : ".";
+  std::string error;
+  auto script = eng::InputScript::LoadFile(dir + "/data/scripts/sample-shots.json", error);
+  ASSERT_TRUE(script) << error;
+  eng::InputSystem::Of(g.world()).SetScript(std::move(*script));
+  GameScene::StartEndless(g.gm());
+  g.StepSeconds(40.0f);
+}
+
+TEST(Framing, TheWholeLaneAndThePileAtTheFarWallAreSeenBelowTheHud) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     ShapedGame g(shape);
     ASSERT_EQ(Device::instance->deviceIndex, shape.screenClass);
-    std::string error;
-    auto script = eng::InputScript::LoadFile(dir + "/data/scripts/sample-shots.json", error);
-    ASSERT_TRUE(script) << error;
-    eng::InputSystem::Of(g->world()).SetScript(std::move(*script));
-    GameScene::StartEndless(g->gm());
-    g->StepSeconds(40.0f);
+    PlaySampleScript(*g);
+    const float before = ExpectFramed(*g, shape);
 
+    // As bigger values come, the camera widens its view: the far end only moves further from the HUD.
     const eng::Camera& cam = *g->gm().cam;
-    const glm::vec2 screen(shape.size);
-    // The HUD's lowest top line and highest bottom line, as drawn.
-    float topLines = screen.y, bottomLines = 0.0f;
-    for (const auto& [name, box] : TextBoxes(g->world())) {
-      if (name == "nextTextObj") continue;  // the label over the preview belongs with it
-      if (box.min.y > screen.y * 0.5f) topLines = std::min(topLines, box.min.y);
-      else bottomLines = std::max(bottomLines, box.max.y);
-    }
-    ASSERT_LT(topLines, screen.y) << "no HUD line at the top";
-
+    const auto [topLines, bottomLines] = HudLines(g->world(), glm::vec2(shape.size));
     const SceneSettings& s = RepoSettings();
     const auto& l = s.lane;
-    const Box lane = PointsBox(cam, {{-l.halfWidth, 0.0f, l.farZ}, {l.halfWidth, 0.0f, l.farZ},
-                                     {-l.halfWidth, s.look.railHeight, l.farZ}, {0.0f, 0.0f, l.launcherZ}});
-    EXPECT_LT(lane.max.y, topLines) << "the far wall is under the HUD";
-    EXPECT_GT(lane.min.y, bottomLines) << "the launcher is under the hint line";
-
-    std::vector<CellBox*> cubes = g->Cubes();
-    ASSERT_GE(cubes.size(), 8u) << "the script should leave a pile";
-    for (CellBox* c : cubes) {
-      const eng::Rigidbody* body = c->gameObject().GetComponent<eng::Rigidbody>();
-      if (body && glm::length(body->velocity()) > 1.0f) continue;  // a hop in the air, not the pile
-      const Box box = ScreenBox(cam, c->transform(), glm::vec3(0.5f));
-      EXPECT_LT(box.max.y, topLines) << "cube " << c->id << " under the HUD";
-      EXPECT_GT(box.min.x, 0.0f);
-      EXPECT_LT(box.max.x, screen.x);
-    }
-    // The preview and the cube waiting on the launcher, above the bottom lines.
-    for (const eng::ObjectRef& holder : {g->gm().nextPosition, g->gm().firePoint2}) {
-      for (eng::Transform* child : holder->transform().children()) {
-        EXPECT_GT(ScreenBox(cam, *child, glm::vec3(0.5f)).min.y, bottomLines) << child->gameObject().name();
-      }
-    }
-    // As bigger values come, the camera widens its view: the far end only moves further from the HUD.
-    const float before = lane.max.y;
     g->gm().SetCamSize(9000);
     ASSERT_TRUE(g->StepUntil([&] { return !g->gm().changecam; }, 10.0f));
     const Box wide = PointsBox(cam, {{-l.halfWidth, s.camera.pileHeight, l.farZ}, {0.0f, 0.0f, l.launcherZ}});
     EXPECT_LT(wide.max.y, topLines);
     EXPECT_LT(PointsBox(cam, {{-l.halfWidth, 0.0f, l.farZ}}).max.y, before);
     EXPECT_GT(wide.min.y, bottomLines);
+  }
+}
+
+// The screen changes shape in play (a phone turned, a window resized): the next frame has the lane framed
+// for the new shape, as a scene built on it would be, and turning back gives the first framing back.
+TEST(Framing, AScreenThatChangesShapeIsFramedAgain) {
+  // Where a scene built on each shape puts its camera, and the size its class gives it.
+  struct Built {
+    float z;
+    float deviceSize;
+  };
+  std::map<std::string, Built> built;
+  for (const Shape& shape : kShapes) {
+    ShapedGame fresh(shape);
+    built[shape.name] = {fresh->gm().cam->transform().position().z, fresh->gm().DeviceCamSize()};
+  }
+
+  const Shape& tall = kShapes[0];
+  ShapedGame g(tall);
+  PlaySampleScript(*g);
+  GameManager& gm = g->gm();
+  ASSERT_TRUE(g->StepUntil([&] { return !gm.changecam; }, 10.0f));
+  const eng::Camera& cam = *gm.cam;
+  const float z = cam.transform().position().z;
+  const float size = cam.orthographicSize;
+  ASSERT_GT(gm.currentMax, 2) << "the camera should have grown with the cubes";
+  auto turn = [&](const Shape& shape) {
+    eng::Screen::SetSize(shape.size);
+    Device::instance->screenWidth = shape.size.x;  // a headless device reads its virtual screen
+    Device::instance->screenHeight = shape.size.y;
+    g->StepFrames(1);
+  };
+  for (const Shape& other : {kShapes[2], kShapes[1]}) {
+    SCOPED_TRACE(other.name);
+    turn(other);
+    EXPECT_EQ(Device::instance->deviceIndex, other.screenClass);
+    EXPECT_NEAR(cam.transform().position().z, built[other.name].z, 1e-3f);
+    const float wanted = built[other.name].deviceSize + GameManager::CamBase(gm.currentMax);
+    EXPECT_NEAR(gm.camsizef, wanted, 1e-4f);
+    EXPECT_NEAR(cam.orthographicSize, wanted, 0.1f);
+    ExpectFramed(*g, other);
+
+    turn(tall);
+    EXPECT_EQ(Device::instance->deviceIndex, tall.screenClass);
+    EXPECT_NEAR(cam.transform().position().z, z, 1e-4f);
+    EXPECT_NEAR(cam.orthographicSize, size, 1e-4f);
+    ExpectFramed(*g, tall);
   }
 }
 

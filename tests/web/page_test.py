@@ -7,6 +7,7 @@ Checks, each printed as it is decided:
   plays         into an endless game, then 20 s of synthetic touches (DevTools touch events) that aim and shoot
   merges        the page's report (the format of --report json) shows merges and a score
   real frame    the screenshot of the page has many colours and none covers most of it
+  turned        the phone turned on its side (844 x 390) and back: the lane is framed again for each shape
   best kept     the best score in the store survives a reload of the page
   journal       values left in the store's localStorage journal (a page closed mid-sync) are set again on load
   same game     with --desktop: a scripted run in the page (fixed 1/64 s frames) and the same script headless on
@@ -227,6 +228,7 @@ def run_play(page_url, out, checks, scale):
                      "%d colours, the most common covers %.0f%% (%s)" % (colours, 100 * top, picture))
         stats = browser.evaluate("cubeshot.frameStats()")
         print("            frames: %s" % json.dumps(stats))
+        check_turns(browser, out, checks, scale)
         problems += console_problems(browser)
 
         # The best score was written in a frame that has ended: a reload must find it.
@@ -239,6 +241,53 @@ def run_play(page_url, out, checks, scale):
         check_journal(browser, checks)
         problems += console_problems(browser)
     return problems
+
+
+def framing_after_resize(browser, before, timeout=20.0):
+    """The report's framing once the game has drawn at a new screen size and framed the lane for it."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        now = report(browser)["framing"]
+        if now["screen"] != before["screen"]:
+            wait_frames(browser, 3)  # drawn at the new size, then framed for it
+            return report(browser)["framing"]
+        time.sleep(0.05)
+    return report(browser)["framing"]
+
+
+def lane_inside(f):
+    lane, (w, h) = f["lane"], f["screen"]
+    return 0 <= lane["left"] and lane["right"] <= w and 0 <= lane["bottom"] and lane["top"] <= h
+
+
+def check_turns(browser, out, checks, scale):
+    """The phone turned on its side and back: the page keeps a portrait column, the lane is framed for each
+    shape (its floor and walls in the picture), and back upright the framing is the first one again."""
+    first = report(browser)["framing"]
+    shapes = []
+    before = first
+    for width, height, name in ((HEIGHT, WIDTH, "web-turned.png"), (WIDTH, HEIGHT, "web-turned-back.png")):
+        browser.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                          "deviceScaleFactor": scale, "mobile": True})
+        before = framing_after_resize(browser, before)
+        browser.screenshot(os.path.join(out, name))
+        shapes.append(before)
+    turned, back = shapes
+    (tw, th), (fw, fh) = turned["screen"], first["screen"]
+    column = abs(tw / float(th) - 0.75) < 0.01
+    same = back["screen"] == first["screen"] and abs(back["cameraZ"] - first["cameraZ"]) < 1e-4 and all(
+        abs(back["lane"][k] - first["lane"][k]) < 0.5 for k in first["lane"])
+    checks.check("turned", column and lane_inside(first) and lane_inside(turned) and same
+                 and turned["cameraZ"] != first["cameraZ"],
+                 "%dx%d: lane %s; on its side %dx%d: lane %s, camera at z %.2f (was %.2f); upright again: %s (%s)"
+                 % (fw, fh, box_text(first), tw, th, box_text(turned), turned["cameraZ"], first["cameraZ"],
+                    "the first framing" if same else "framed otherwise: %s" % json.dumps(back),
+                    os.path.join(out, "web-turned.png")))
+
+
+def box_text(f):
+    lane = f["lane"]
+    return "x %.0f..%.0f, y %.0f..%.0f" % (lane["left"], lane["right"], lane["bottom"], lane["top"])
 
 
 JOURNAL = "cubeshot-journal:/persistent/cubeshot/settings.sqlite"
