@@ -18,10 +18,10 @@ struct GameRun {
   std::string out;
 };
 
-#ifdef CUBESHOT_BIN
-// `withErrors`: the error stream comes with the output (for the messages of bad input).
-inline GameRun RunGame(const std::string& args, bool withErrors = false) {
-  const std::string cmd = std::string(CUBESHOT_BIN) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+// Runs `program` with `args`; `withErrors`: the error stream comes with the output (for the messages of bad
+// input).
+inline GameRun RunProgram(const std::string& program, const std::string& args, bool withErrors = false) {
+  const std::string cmd = program + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -31,6 +31,11 @@ inline GameRun RunGame(const std::string& args, bool withErrors = false) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+#ifdef CUBESHOT_BIN
+inline GameRun RunGame(const std::string& args, bool withErrors = false) {
+  return RunProgram(CUBESHOT_BIN, args, withErrors);
 }
 #endif
 

@@ -16,18 +16,7 @@ namespace {
 using game::test::GameRun;
 using game::test::TempFile;
 
-GameRun RunChecker(const std::string& args) {
-  const std::string cmd = std::string(CUBESHOT_LEVELS_BIN) + " " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+GameRun RunChecker(const std::string& args) { return game::test::RunProgram(CUBESHOT_LEVELS_BIN, args, true); }
 
 TEST(LevelChecker, NamesTheLevelThatCannotBeWonOrDoesNotStartCalm) {
   const std::string table = TempFile("checked.json", R"({"levels": [
