@@ -1,6 +1,11 @@
 // The mode switch and menus: sets the session's mode flags. It also owns haptics: every vibration of the
 // game goes through HapTic, which does nothing while the stored "haptic" switch is off.
 //
+// The online matches enter and leave through it: NetMain starts the two-scene match with
+// OnStartNormal_MatchMode and the same-scene match with OnStartNormal_MatchMode2 once both players are
+// ready; the match screens leave through OnBackMenuWhenMatch_Over (after a two-scene result),
+// QuitMatchRoom (giving a two-scene match up) and QuitSameMatchRoom (leaving the same-scene match).
+//
 // The pulse goes to the haptics output bound with BindHaptics (the app's platform output, a recording one
 // in tests); with none bound, a windowed game makes the desktop output on first use and a headless one
 // has nothing to vibrate.
@@ -13,6 +18,8 @@
 #include <memory>
 
 namespace game {
+
+class NetMain;
 
 class ModeManager : public eng::ProcessInstance<ModeManager> {
  public:
@@ -30,6 +37,21 @@ class ModeManager : public eng::ProcessInstance<ModeManager> {
   // game starts at once and the aim guide is hidden.
   void SetWaterModeAndMatchMode(int count, bool match);
 
+  eng::ObjectRef matchGameUI, matchOneUI;             // the HUDs of the two-scene and the same-scene match
+  eng::ObjectRef selfScene, enemyScene, bothScene;    // the own lane, the opponent's mirrored one, the shared one
+  eng::Ref<NetMain> netMain;
+  bool showmenu = true;  // the menu fades in (true) or out
+
+  // ---- the online matches ----
+  void OnStartNormal_MatchMode();
+  void OnStartNormal_MatchMode2();
+  void OnBackMenuWhenMatch_Over();
+  void QuitMatchRoom();
+  void QuitSameMatchRoom();
+  // The scene roots, the camera step and the HUD of mode layout `i` (3 two-scene, 4 same-scene match).
+  void Layout(int i);
+  static constexpr float kCameraStepSeconds = 0.501f;
+
   // One key-press pulse of strength h (1 light, 2 medium, 3 strong); nothing while "haptic" is not 1.
   void HapTic(int h);
 
@@ -39,6 +61,10 @@ class ModeManager : public eng::ProcessInstance<ModeManager> {
 
  private:
   eng::Haptics* Output();
+  // The match exits' shared steps: panels closed, HUDs and result panels hidden, the menu back.
+  void LeaveMatchScreens(float backUiSeconds);
+  void BackUI();
+  void ShowScenes(bool self, bool enemy, bool both);
   std::unique_ptr<eng::Haptics> ownHaptics_;
   bool triedOwn_ = false;
 };

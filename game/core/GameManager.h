@@ -36,6 +36,7 @@ class Transform;
 namespace game {
 
 class CellBox;
+class CellBoxSame;
 class ModeManager;
 class UIManager;
 class PropManager;
@@ -191,7 +192,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
 
   // ---- collections and current objects ----
   std::vector<eng::Ref<CellBox>> allCellBoxList;
-  std::vector<eng::Ref<CellBox>> allCellBoxListSame;
+  std::vector<eng::Ref<CellBoxSame>> allCellBoxListSame;
   std::vector<eng::ObjectRef> okTargetList;
   eng::Ref<eng::Rigidbody> rb;
   eng::ObjectRef BoxNow;
@@ -226,7 +227,7 @@ class GameManager : public eng::ProcessInstance<GameManager> {
 
   eng::Ref<CellBox> cellBoxNow;
   eng::Ref<CellBox> cellBoxSelect;
-  eng::Ref<CellBox> cellBoxSameNow;
+  eng::Ref<CellBoxSame> cellBoxSameNow;
   glm::vec3 startPos{0.0f}, nowPos{0.0f};
   eng::RaycastHit hit;
   std::string pifupath;
@@ -377,6 +378,8 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   bool TouchReasonablePlaceMobile() const;
   void ReleaseToShoot(bool init);
   void LinkReleaseToShoot() { ReleaseToShoot(false); }
+  // The same-scene match's launch (a session part's work).
+  void ReleaseToShootSame();
   void SetCanShoot();
   void SetCantShoot();
   void CanSkill();

@@ -12,6 +12,7 @@
 #include "game/props/CellBomb.h"
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 
@@ -70,11 +71,25 @@ void GameManager::OnRelease() {
   Invoke(kCanSkill, 0.5f, [this] { CanSkill(); });
   SetTextOf(buttomText, "");
   SetActiveOf(tipTextButtom, false);
-  // The same-scene match launches with its own operation once it exists.
+  if (oneSceneMode) {
+    ReleaseToShootSame();
+    return;
+  }
   ReleaseToShoot(false);
 }
 
+void GameManager::ReleaseToShootSame() {
+  // subsystem hook: ReleaseToShootSame
+  if (!hooks.ReleaseToShootSame(*this)) spdlog::info("same-scene shot with no match to take it");
+}
+
 void GameManager::ApplyAim(float yaw) {
+  // The same-scene launcher turns its own pivot, and its cube takes the aim without the tilt limit.
+  if (oneSceneMode) {
+    if (eng::GameObject* pivot = firePointSame.Get()) pivot->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    if (eng::GameObject* box = BoxNow.Get()) box->transform().SetLocalEulerAngles({-90.0f, yaw, 0.0f});
+    return;
+  }
   if (eng::GameObject* pivot = firePoint.Get()) pivot->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
   if (eng::GameObject* box = BoxNow.Get(); box && box->transform().parent() &&
                                            firePoint2.Get() == &box->transform().parent()->gameObject()) {

@@ -51,6 +51,9 @@ bool SessionHooks::StartVolley(GameManager& gm) {
 bool SessionHooks::VolleyShot(GameManager& gm) {
   return Each([&](SessionPart& p) { return p.VolleyShot(gm); });
 }
+bool SessionHooks::ReleaseToShootSame(GameManager& gm) {
+  return Each([&](SessionPart& p) { return p.ReleaseToShootSame(gm); });
+}
 void SessionHooks::RedLineStep(GameManager& gm) {
   Each([&](SessionPart& p) { return p.RedLineStep(gm), false; });
 }

@@ -35,6 +35,7 @@ class SessionHooks {
   bool TakesOverStart(GameManager& gm);
   bool StartVolley(GameManager& gm);
   bool VolleyShot(GameManager& gm);
+  bool ReleaseToShootSame(GameManager& gm);
   void RedLineStep(GameManager& gm);
   void ModeStep(GameManager& gm);
   bool OnRedLine(GameManager& gm);

@@ -34,6 +34,9 @@ class SessionPart {
   virtual bool StartVolley(GameManager& /*gm*/) { return false; }
   // One volley shot (ReleaseToShoot(true)) of the cube waiting on the launcher; true when fired.
   virtual bool VolleyShot(GameManager& /*gm*/) { return false; }
+  // A release of the pointer in the same-scene match: that match's own launch (its launcher, its cube, its
+  // force). True when handled.
+  virtual bool ReleaseToShootSame(GameManager& /*gm*/) { return false; }
 
   // ---- every frame of a running session (GameManager::Update) ----
   // Right after the pointer is read, outside the volley: the red-line flash and the rescue check.

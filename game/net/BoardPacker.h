@@ -49,6 +49,8 @@ class BoardPacker {
   std::int32_t sendPackCount() const { return sendPackCount_; }    // pieces of it not yet returned
   bool haveNotSendData() const { return haveNotSendData_; }        // a split is being sent
   std::int64_t skippedCubes() const { return skippedCubes_; }      // cubes left out since the last Reset
+  // The board packed last (the one being sent, or sent last), mirrored, in child order.
+  std::span<const CubeRecord> lastBoard() const { return records_; }
 
  private:
   void Collect(std::span<const BoardCube> cubes, const BoardSpace& space);

@@ -23,4 +23,13 @@ int OnlyIdIndex(std::string_view id) {
   return index;
 }
 
+std::string OnlyIdAt(int index) {
+  std::string id(kOnlyIdLength, '0');
+  for (int i = kOnlyIdLength - 1; i >= 0; --i) {
+    id[static_cast<std::size_t>(i)] = kOnlyIdAlphabet[static_cast<std::size_t>(index % 36)];
+    index /= 36;
+  }
+  return id;
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 // 0-9a-z, so 46656 identifiers in all.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -13,5 +14,7 @@ inline constexpr std::string_view kOnlyIdAlphabet = "0123456789abcdefghijklmnopq
 // 0 ... kOnlyIdCount - 1 for a well-formed identifier, -1 otherwise.
 int OnlyIdIndex(std::string_view id);
 inline bool IsOnlyId(std::string_view id) { return OnlyIdIndex(id) >= 0; }
+// The identifier with this index (0 ... kOnlyIdCount - 1): the inverse of OnlyIdIndex.
+std::string OnlyIdAt(int index);
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "game/core/Wobble.h"
 #include "game/level/HighLightTarget.h"
 #include "game/meta/ShopManager.h"
+#include "game/net/NetMain.h"
 #include "game/props/PropManager.h"
 #include "game/scene/AdPanelLayout.h"
 #include "game/scene/EffectsLayout.h"
@@ -43,6 +44,8 @@
 #include "game/scene/LaneLook.h"
 #include "game/scene/LevelScene.h"
 #include "game/scene/LoadOrder.h"
+#include "game/scene/MatchPanels.h"
+#include "game/scene/MatchScene.h"
 #include "game/scene/MetaScene.h"
 #include "game/scene/PropScene.h"
 #include "game/scene/WaterLayout.h"
@@ -305,6 +308,9 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
   eng::ui::PanelBuilder panels(w, canvas);
   eng::ui::PanelBuilder ingame(w, ingameUI);
   InGamePanels::Build(panels, ingame, gm, ui, &props);
+  // The online matches: their objects and components, then their screens over the HUD.
+  NetMain& net = MatchScene::Build(w, s, gm, mode);
+  MatchPanels::Build(panels, gm, net, mode);
   AdFunctionScript& ads = BuildAds(w, canvas, s.ads);
   EffectsLayout::Build(w, canvas, gm, effects, s);
 

@@ -18,6 +18,7 @@ namespace eng {
 class BoxCollider;
 class GameObject;
 class Rigidbody;
+class Transform;
 class World;
 }  // namespace eng
 

@@ -116,8 +116,6 @@ void BuildParked(PanelBuilder& root, GameManager& gm) {
     return root.AddGroup(name, {{0.5f, 0.5f}, {0.0f, HudLayout::kParkedY}, {1080.0f, 200.0f}});
   };
   const TextStyle plain = Lettering(44.0f);
-  PanelBuilder match = parked("matchHud");
-  gm.currentSelfSourceText = match.AddText("currentSelfSourceText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
   PanelBuilder menu = parked("menuHud");
   gm.goldText = menu.AddText("goldText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
   gm.quitBtn = parked("quitBtn").root().ref();

@@ -11,6 +11,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/content/LanePictures.h"
+#include "game/net/MirrorMapping.h"
 
 #include <glm/geometric.hpp>
 
@@ -26,10 +27,10 @@ constexpr float kPreviewReach = 1.2f;    // how far the next-cube preview reache
 
 glm::quat CameraRotation(const SceneSettings& s) { return eng::EulerToQuat({s.camera.pitch, 180.0f, 0.0f}); }
 
-eng::MeshRenderer& Flat(eng::World& world, const char* name, glm::vec3 at, glm::vec3 scale, eng::MeshPtr mesh,
-                        glm::vec4 colour, float specular, bool shadows) {
-  eng::GameObject& o = world.CreateObject(name);
-  o.transform().SetPosition(at);
+eng::MeshRenderer& Flat(eng::World& world, const char* name, eng::Transform* parent, glm::vec3 at, glm::vec3 scale,
+                        eng::MeshPtr mesh, glm::vec4 colour, float specular, bool shadows) {
+  eng::GameObject& o = world.CreateObject(name, parent);
+  o.transform().SetLocalPosition(at);
   o.transform().SetLocalScale(scale);
   auto& mr = o.AddComponent<eng::MeshRenderer>(std::move(mesh), std::make_shared<eng::Material>());
   mr.material().colour = colour;
@@ -104,27 +105,50 @@ glm::vec4 LaneLook::PoolColour(const SceneSettings& s, std::string_view material
 void LaneLook::MakeArt(eng::World& world, const SceneSettings& s) {
   const auto& l = s.lane;
   const auto& k = s.look;
-  const float length = l.backZ - l.farZ;
   const float mid = (l.backZ + l.farZ) * 0.5f;
   eng::TextureCache& textures = eng::TextureCache::Shared();
 
-  auto& ground = Flat(world, "GroundArt", {0.0f, -0.06f, mid}, glm::vec3(1.0f),
+  auto& ground = Flat(world, "GroundArt", nullptr, {0.0f, -0.06f, mid}, glm::vec3(1.0f),
                       eng::MeshFactory::Plane({240.0f, 240.0f}), glm::vec4(k.ground, 1.0f), 0.05f, false);
   ground.material().texture = textures.Get(LanePictures::kFloor);
   ground.material().uvScale = {44.0f, 44.0f};
-  auto& lane = Flat(world, "LaneArt", {0.0f, 0.0f, mid}, glm::vec3(1.0f),
+  // The own lane, and where the scene has them, the opponent's mirrored one and the shared board of the
+  // same-scene match (from the own back wall to the opponent's), each shown with its scene root.
+  MakeLaneArt(world, s, Root(world, "selfScene"), l.farZ, true);
+  if (eng::Transform* enemy = Root(world, "enemyScene")) MakeLaneArt(world, s, enemy, l.farZ, true);
+  if (eng::Transform* both = Root(world, "bothScene")) MakeLaneArt(world, s, both, kSameSceneMirror - l.backZ, false);
+}
+
+eng::Transform* LaneLook::Root(eng::World& world, std::string_view name) {
+  for (eng::GameObject* o : world.AllObjects()) {
+    if (o->name() == name && !o->transform().parent()) return &o->transform();
+  }
+  return nullptr;
+}
+
+void LaneLook::MakeLaneArt(eng::World& world, const SceneSettings& s, eng::Transform* parent, float farZ,
+                           bool redLine) {
+  const auto& l = s.lane;
+  const auto& k = s.look;
+  const float length = l.backZ - farZ;
+  const float mid = (l.backZ + farZ) * 0.5f;
+  auto& lane = Flat(world, "LaneArt", parent, {0.0f, 0.0f, mid}, glm::vec3(1.0f),
                     eng::MeshFactory::Plane({2.0f * l.halfWidth, length}), glm::vec4(k.lane, 1.0f), 0.12f, false);
-  lane.material().texture = textures.Get(LanePictures::kTiles);
+  lane.material().texture = eng::TextureCache::Shared().Get(LanePictures::kTiles);
   lane.material().shininess = 24.0f;
+  lane.material().uvScale = {1.0f, length / (l.backZ - l.farZ)};
 
   auto rail = eng::MeshFactory::RoundedCube(1.0f, 0.3f, 3);
   const glm::vec4 railColour(k.rail, 1.0f);
   const float w = k.railWidth, h = k.railHeight;
-  Flat(world, "RailLeft", {-l.halfWidth - w * 0.5f, h * 0.5f, mid}, {w, h, length + w}, rail, railColour, 0.35f, true);
-  Flat(world, "RailRight", {l.halfWidth + w * 0.5f, h * 0.5f, mid}, {w, h, length + w}, rail, railColour, 0.35f, true);
-  Flat(world, "RailFar", {0.0f, h * 0.5f, l.farZ - w * 0.5f}, {2.0f * (l.halfWidth + w), h, w}, rail, railColour, 0.35f,
+  Flat(world, "RailLeft", parent, {-l.halfWidth - w * 0.5f, h * 0.5f, mid}, {w, h, length + w}, rail, railColour, 0.35f,
        true);
-  auto& red = Flat(world, "RedLineArt", {0.0f, 0.03f, l.redLineZ}, {2.0f * l.halfWidth, 0.04f, 0.35f},
+  Flat(world, "RailRight", parent, {l.halfWidth + w * 0.5f, h * 0.5f, mid}, {w, h, length + w}, rail, railColour, 0.35f,
+       true);
+  Flat(world, "RailFar", parent, {0.0f, h * 0.5f, farZ - w * 0.5f}, {2.0f * (l.halfWidth + w), h, w}, rail, railColour,
+       0.35f, true);
+  if (!redLine) return;
+  auto& red = Flat(world, "RedLineArt", parent, {0.0f, 0.03f, l.redLineZ}, {2.0f * l.halfWidth, 0.04f, 0.35f},
                    eng::MeshFactory::Box(), k.redLine, 0.0f, false);
   red.material().lit = false;
   // Drawn under the red line's trigger, so hiding the red line (level mode) hides its stripe too.

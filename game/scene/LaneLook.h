@@ -19,6 +19,7 @@
 
 namespace eng {
 class Camera;
+class Transform;
 class GameObject;
 class Material;
 class World;
@@ -48,8 +49,14 @@ class LaneLook {
   static eng::GameObject& MakeLaunchPad(eng::World& world, const SceneSettings& s);
   static glm::vec4 PoolColour(const SceneSettings& s, std::string_view material);
 
-  // The art of the lane and the render settings that go with it (drawn worlds only).
+  // The art of the lane and the render settings that go with it (drawn worlds only). The lane's art goes
+  // under the scene's root "selfScene" when it has one, and a copy under "enemyScene" and (as long as the
+  // shared board of the same-scene match) "bothScene", so each shows with its root.
   static void MakeArt(eng::World& world, const SceneSettings& s);
+  // The lane from the back wall to `farZ` under `parent` (null: the world): tiles, rails, the red line.
+  static void MakeLaneArt(eng::World& world, const SceneSettings& s, eng::Transform* parent, float farZ, bool redLine);
+  // The root object (no parent) of this name, active or not.
+  static eng::Transform* Root(eng::World& world, std::string_view name);
   static void ApplyRenderSettings(const SceneSettings& s, eng::RenderSettings& out);
   // A numbered cube's material: its gloss.
   static void CubeMaterial(const SceneSettings& s, eng::Material& out);

@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 // What a text setting must look like.
-enum class Form { kAnyText, kAdId, kAppKey };
+enum class Form { kAnyText, kAdId, kAppKey, kGameId, kSecretKey };
 
 struct Field {
   const char* path;
@@ -32,6 +32,21 @@ bool LowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 // Empty means not set.
 bool HasForm(const std::string& s, Form form) {
   if (s.empty() || form == Form::kAnyText) return true;
+  if (form == Form::kGameId) {
+    if (s.size() != 12 || s[3] != '-') return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const bool letter = s[i] >= 'a' && s[i] <= 'z', digit = s[i] >= '0' && s[i] <= '9';
+      if (i != 3 && !letter && !(i > 3 && digit)) return false;
+    }
+    return true;
+  }
+  if (form == Form::kSecretKey) {
+    if (s.size() != 40) return false;
+    for (char c : s) {
+      if (!LowerHex(c)) return false;
+    }
+    return true;
+  }
   const std::size_t length = form == Form::kAdId ? 14 : 32;
   if (s.size() != length) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -42,8 +57,12 @@ bool HasForm(const std::string& s, Form form) {
 }
 
 const char* FormName(Form form) {
-  return form == Form::kAdId ? "a lowercase letter and 13 lowercase hexadecimal digits"
-                             : "32 lowercase hexadecimal digits";
+  switch (form) {
+    case Form::kAdId: return "a lowercase letter and 13 lowercase hexadecimal digits";
+    case Form::kGameId: return "three lowercase letters, a hyphen and eight lowercase letters or digits";
+    case Form::kSecretKey: return "40 lowercase hexadecimal digits";
+    default: return "32 lowercase hexadecimal digits";
+  }
 }
 
 
@@ -61,6 +80,7 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
   auto& pr = s.props;
   auto& a = s.ads;
   auto& w = s.water;
+  auto& b = s.battle;
   std::vector<Field> fields{
       {"session.admin", &g.admin},
       {"session.sync", &g.sync},
@@ -135,6 +155,16 @@ std::vector<Field> FieldsOf(SceneSettings& s) {
       {"props.onlyOneTime", &pr.onlyOneTime},
       {"screenWidth", &s.screenWidth, 1, 100000},
       {"screenHeight", &s.screenHeight, 1, 100000},
+      {"battle.address", &b.address},
+      {"battle.embeddedServer", &b.embeddedServer},
+      {"battle.probeSeconds", &b.probeSeconds, 0.05f, 30},
+      {"battle.gameId", &b.gameId, 0, 0, Form::kGameId},
+      {"battle.secretKey", &b.secretKey, 0, 0, Form::kSecretKey},
+      {"battle.gameCenter", &b.gameCenter},
+      {"battle.gameCenterName", &b.gameCenterName},
+      {"battle.plateFar", &b.plateFar, 0, 5000},
+      {"battle.plateNear", &b.plateNear, 0, 5000},
+      {"battle.turnEndSeconds", &b.turnEndSeconds, 1, 600},
       {"ads.appId", &a.appId, 0, 0, Form::kAdId},
       {"ads.appKey", &a.appKey, 0, 0, Form::kAppKey},
       {"ads.rewardedPlacement", &a.rewardedPlacement, 0, 0, Form::kAdId},

@@ -138,6 +138,21 @@ struct SceneSettings {
     Local rewarded{};
     Local interstitial{.showSeconds = 5.0f};
   } ads;
+  // The online session: where the battle service is, whether the game serves itself when nothing answers
+  // there, the development identity (the environment's CUBESHOT_BATTLE_GAME replaces it; the key is a
+  // credential and never logged), the match-found name plates and the same-scene turn's limit.
+  struct Battle {
+    std::string address = "127.0.0.1:7450";
+    bool embeddedServer = true;
+    float probeSeconds = 0.5f;
+    std::string gameId;     // three lowercase letters, a hyphen, eight lowercase letters or digits
+    std::string secretKey;  // 40 lowercase hexadecimal digits
+    bool gameCenter = false;
+    std::string gameCenterName;
+    float plateFar = 760.0f;   // the name plates come in from this far out (canvas x) ...
+    float plateNear = 250.0f;  // ... to this far from the centre
+    float turnEndSeconds = 10.0f;  // a same-scene turn ends at most this long after its shot
+  } battle;
   // The prop manager.
   struct Props {
     int adminFirstPresses = 5;   // presses of the admin gesture's first hidden control that arm it
