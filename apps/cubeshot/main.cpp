@@ -17,10 +17,15 @@
 #include "engine/services/FileAnalytics.h"
 #include "game/app/AnalyticsForwarder.h"
 #include "game/app/AudioManager.h"
+#include "game/app/ModeManager.h"
+#include "game/core/AutoAimPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionCommands.h"
 #include "game/meta/NetworkTime.h"
 #include "game/meta/Prefs.h"
+#include "game/net/MatchBot.h"
+#include "game/net/NetMain.h"
+#include "game/net/ServiceFinder.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LevelScene.h"
 #include "game/scene/SceneGraphics.h"
@@ -42,6 +47,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,7 +81,15 @@ struct Options {
   bool frameStats = false;
   std::string dateUrl;
   std::string netDate;
+  std::string battle;          // the battle service's address
+  bool bot = false;            // ask for the match and play it
+  std::string botAim = "auto";
+  double botIdleAfter = -1.0;
+  double botLeaveAt = -1.0;
+  double botPauseAt = -1.0;
 };
+
+bool MatchMode(const Options& o) { return o.mode == "match" || o.mode == "same"; }
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
@@ -135,6 +149,7 @@ struct Session {
   std::unique_ptr<game::SceneGraphics> graphics;  // made before the world, gone after it
   std::unique_ptr<eng::World> world;
   game::GameManager* gm = nullptr;
+  game::MatchBot* bot = nullptr;
   eng::FrameCost frames;
 
   ~Session() {
@@ -168,7 +183,8 @@ class GameEnded {
 // Prints or writes the final state as asked; returns the exit code.
 int Report(Session& s) {
   const Options& o = s.options;
-  if (o.report.empty() && o.reportFile.empty()) return 0;
+  const int code = s.bot ? s.bot->ExitCode() : 0;
+  if (o.report.empty() && o.reportFile.empty()) return code;
   const nlohmann::json report = game::SessionReport::Build(*s.world, *s.gm, s.store.get(), o.mode);
   const std::string text = report.dump(2);
   if (!o.report.empty()) std::cout << text << std::endl;
@@ -180,7 +196,7 @@ int Report(Session& s) {
       return 1;
     }
   }
-  return 0;
+  return code;
 }
 
 // The window or offscreen picture, made before the world and gone after it. Null (with the message
@@ -227,6 +243,7 @@ bool PlayFrame(Session& s, float dt) {
   s.frames.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), dt);
   PageHooks::FrameShown();
   if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
+  if (s.bot && s.bot->done()) running = false;
   return running;
 }
 
@@ -238,9 +255,10 @@ int RunWindow(std::shared_ptr<Session> s) {
   std::string error;
   if (!o.screenshot.empty()) {
     // Fixed 1/64 s frames up to the asked time (or the game's end), as in a headless run: the same picture
-    // every time.
-    const bool taken = o.untilOver ? s->graphics->TakePicture(world, GameEnded(*s), o.seconds, o.screenshot, &error)
-                                   : s->graphics->TakePicture(world, o.at, o.screenshot, &error);
+    // every time; a match's frames keep to the wall clock, as its service does.
+    const bool paced = MatchMode(o);
+    const bool taken = o.untilOver ? s->graphics->TakePicture(world, GameEnded(*s), o.seconds, o.screenshot, &error, paced)
+                                   : s->graphics->TakePicture(world, o.at, o.screenshot, &error, paced);
     if (!taken) return Fail(error);
     return Report(*s);
   }
@@ -262,6 +280,62 @@ int RunWindow(std::shared_ptr<Session> s) {
   };
   eng::FrameLoop::Run(world.clock().targetFrameRate, frame, nullptr);
   return std::max(*exitCode, 0);
+}
+
+// A match plays against the battle service's wall clock, so a headless one is paced to real time (a
+// frame of --frame-time every --frame-time seconds) instead of running as fast as it can. The bot's
+// --bot-pause-at sends the app to the background there and brings it back 2 s later.
+void RunMatchHeadless(Session& s) {
+  const Options& o = s.options;
+  eng::World& world = *s.world;
+  auto& input = eng::InputSystem::Of(world);
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(o.frameTime);
+  double resumeAt = -1.0;
+  bool paused = false;
+  for (std::int64_t k = 1;; ++k) {
+    world.Step(static_cast<float>(o.frameTime));
+    const double t = world.clock().unscaledTime;
+    if (t >= o.seconds || (s.bot && s.bot->done())) break;
+    if (s.bot && o.botPauseAt >= 0.0 && !paused && s.bot->SecondsInMatch() >= o.botPauseAt) {
+      input.PushApplicationPause(true);
+      paused = true;
+      resumeAt = t + 2.0;
+    }
+    if (resumeAt >= 0.0 && t >= resumeAt) {
+      input.PushApplicationPause(false);
+      resumeAt = -1.0;
+    }
+    std::this_thread::sleep_until(start + k * frame);
+  }
+}
+
+// The match modes start as the menu's buttons do: the two-scene match's start, the same-scene match's
+// request; with --bot the bot presses them and plays.
+void StartMatch(Session& s) {
+  const Options& o = s.options;
+  game::GameManager& gm = *s.gm;
+  if (game::ModeManager* mode = gm.modeManager.Get()) {
+    if (eng::GameObject* hud = mode->ingameUI.Get()) hud->SetActive(false);
+  }
+  game::NetMain* net = game::NetMain::instance;
+  if (!net) return;
+  if (o.bot) {
+    eng::World& world = *s.world;
+    game::MatchBot& bot = world.CreateObject("MatchBot").AddComponent<game::MatchBot>();
+    bot.options.sameScene = o.mode == "same";
+    bot.options.aim = o.botAim == "random" ? game::MatchBot::Aim::kRandom : game::MatchBot::Aim::kAuto;
+    bot.options.idleAfter = static_cast<float>(o.botIdleAfter);
+    bot.options.leaveAt = static_cast<float>(o.botLeaveAt);
+    if (eng::GameObject* aim = world.Find("AutoAimAI")) {
+      bot.autoAim = eng::Ref<game::AutoAimPlayer>(aim->GetComponent<game::AutoAimPlayer>());
+    }
+    gm.hooks.Add(bot);
+    s.bot = &bot;
+    return;
+  }
+  if (o.mode == "same") net->MatchRoom2();
+  else net->OutStartLinkNet();
 }
 
 }  // namespace
@@ -310,15 +384,29 @@ int main(int argc, char** argv) {
   app.add_option("--date-url", o.dateUrl, "read the network day from this http(s) address (headless: no read without it)");
   app.add_option("--net-date", o.netDate, "answer the network day with yyyy-MM-dd, yyyy-MM-ddTHH:MM:SSZ, offline or nodate")
       ->excludes("--date-url");
+  app.add_option("--battle", o.battle, "the battle service's address, host:port (default: the scene's, 127.0.0.1:7450)");
+  app.add_flag("--bot", o.bot, "with --mode match or same: ask for the match and play it (exit 0 after a result, 3 with no opponent)");
+  app.add_option("--bot-aim", o.botAim, "the bot's aim: auto (the auto-aim player's rule) or random")
+      ->check(CLI::IsMember({"auto", "random"}));
+  app.add_option("--bot-idle-after", o.botIdleAfter, "the bot stops shooting this many seconds into the match")
+      ->check(CLI::Range(0.0, 86400.0));
+  app.add_option("--bot-leave-at", o.botLeaveAt, "the bot leaves the match this many seconds into it")
+      ->check(CLI::Range(0.0, 86400.0));
+  app.add_option("--bot-pause-at", o.botPauseAt, "the bot's app goes to the background this many seconds into the match, for 2 s")
+      ->check(CLI::Range(0.0, 86400.0));
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
   CLI11_PARSE(app, argc, argv);
 
   eng::InitLog({.file = {}, .level = o.logLevel, .quiet = false});
 
-  if (o.mode != "endless" && o.mode != "water" && o.mode != "level") {
-    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless, water or level");
+  if (o.mode != "endless" && o.mode != "water" && o.mode != "level" && !MatchMode(o)) {
+    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless, water, level, match or same");
   }
+  const bool botFlags = app.count("--bot-aim") + app.count("--bot-idle-after") + app.count("--bot-leave-at") +
+                        app.count("--bot-pause-at") > 0;
+  if ((o.bot || botFlags) && !MatchMode(o)) return Fail("--bot plays an online match: add --mode match or --mode same");
+  if (botFlags && !o.bot) return Fail("--bot-aim, --bot-idle-after, --bot-leave-at and --bot-pause-at need --bot");
   if (o.headless && o.seconds <= 0.0) return Fail("--headless needs --seconds N (N > 0)");
   if (o.headless && !o.screenshot.empty()) return Fail("--screenshot draws a picture; leave out --headless");
   if (o.untilOver && o.seconds <= 0.0) return Fail("--until-over needs --seconds N, the longest the run may take");
@@ -336,6 +424,10 @@ int main(int argc, char** argv) {
     const auto eq = kv.find('=');
     if (eq == std::string::npos) return Fail("--scene-set " + kv + ": expected path=value");
     if (!s->settings->Set(kv.substr(0, eq), kv.substr(eq + 1), error)) return Fail("--scene-set " + error);
+  }
+  if (!o.battle.empty()) {
+    if (!game::ServiceFinder::PortOf(o.battle)) return Fail("--battle " + o.battle + ": expected host:port");
+    s->settings->battle.address = o.battle;
   }
   ApplyAdState(o.adRewarded, s->settings->ads.rewarded);
   ApplyAdState(o.adInterstitial, s->settings->ads.interstitial);
@@ -401,8 +493,10 @@ int main(int argc, char** argv) {
     eng::InputSystem::Of(world).SetScriptCommandHandler(
         [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
   }
-  // Until the menu exists the game starts straight into a session, as the mode's menu button starts it.
-  if (o.mode == "water") game::GameScene::StartWater(gm);
+  // Until the menu exists the game starts straight into a session, as the mode's menu button starts it, or
+  // asks for a match.
+  if (MatchMode(o)) StartMatch(*s);
+  else if (o.mode == "water") game::GameScene::StartWater(gm);
   else if (o.mode == "level") game::LevelScene::StartLevel(gm);
   else game::GameScene::StartEndless(gm);
   if (o.pile > 0) game::TestPile::Place(gm, o.pile);
@@ -413,7 +507,9 @@ int main(int argc, char** argv) {
     gm.AutoShootPrepare();
   }
   if (!o.headless) return RunWindow(std::move(s));
-  if (o.untilOver) {
+  if (MatchMode(o)) {
+    RunMatchHeadless(*s);
+  } else if (o.untilOver) {
     GameEnded ended(*s);
     while (world.clock().unscaledTime + 1e-9 < o.seconds && !ended()) world.Step(static_cast<float>(o.frameTime));
   } else {

@@ -9,6 +9,7 @@
 #include "game/app/AudioManager.h"
 #include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
+#include "game/meta/MapManager.h"
 #include "game/net/EnemyCurrentCell.h"
 #include "game/net/MetaGameController.h"
 #include "game/net/NetMain.h"
@@ -29,6 +30,14 @@ void ModeManager::ShowScenes(bool self, bool enemy, bool both) {
   Show(selfScene, self);
   Show(enemyScene, enemy);
   Show(bothScene, both);
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  // The opponent's mirrored lane lies where the scene being built stands beyond the own lane.
+  if (eng::GameObject* map = gm->mapManager.Get()) {
+    if (MapManager* m = map->GetComponent<MapManager>()) Show(m->maps_Parent, !enemy);
+  }
+  // The shared board has no next-cube preview.
+  Show(gm->nextTextObj, !both);
 }
 
 void ModeManager::Layout(int i) {
@@ -76,6 +85,8 @@ void ModeManager::OnStartNormal_MatchMode2() {
   gm->levelMode = false;
   gm->oneWin = gm->myturn = gm->matchMode = false;
   gm->oneSceneMode = true;
+  // This entry starts no session of the controller, so the skin's faces are taken here.
+  gm->SetPiFuPath();
   if (eng::GameObject* group = gm->turnCanvasGroup.Get()) {
     if (auto* canvasGroup = group->GetComponent<eng::CanvasGroup>()) canvasGroup->alpha = 0.0f;
   }

@@ -33,6 +33,10 @@ int MatchBot::ExitCode() const {
   return started_ ? kExitNoResult : kExitNoOpponent;
 }
 
+double MatchBot::SecondsInMatch() const {
+  return started_ ? world().clock().unscaledTime - startTime_ : -1.0;
+}
+
 bool MatchBot::Idle() const {
   return options.idleAfter >= 0.0f && started_ && world().clock().unscaledTime - startTime_ >= options.idleAfter;
 }

@@ -39,6 +39,8 @@ class MatchBot : public eng::Component, public SessionPart {
   eng::Ref<AutoAimPlayer> autoAim;
 
   bool done() const { return done_; }
+  // Real seconds since the match began, or -1 before it.
+  double SecondsInMatch() const;
   int ExitCode() const;
 
   void Update() override;

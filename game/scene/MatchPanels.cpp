@@ -78,7 +78,7 @@ void BuildWaiting(PanelBuilder& canvas, NetMain& net) {
   PanelBuilder card = PanelStyle::Card(status, "matchCard", {kCentre, {0.0f, 60.0f}, {860.0f, 700.0f}});
   PanelStyle::Ribbon(card, "matchTitle", "在线对战", 620.0f);
   // A row of cubes over the status line.
-  const char* cubes[] = {"LevelFly/2", "LevelFly/4", "LevelFly/8", "LevelFly/16"};
+  const char* cubes[] = {"LevelFly/8", "LevelFly/16", "LevelFly/32", "LevelFly/64"};
   for (int i = 0; i < 4; ++i) {
     card.AddImage(std::string("matchCube") + std::to_string(i),
                   {kTop, {-195.0f + 130.0f * static_cast<float>(i), -210.0f}, {110.0f, 110.0f}}, {.sprite = cubes[i]});
@@ -110,11 +110,11 @@ void BuildWaiting(PanelBuilder& canvas, NetMain& net) {
 
 void ScoreCard(PanelBuilder& top, const char* name, glm::vec2 anchor, float x, glm::vec4 colour, const char* caption,
                eng::Ref<eng::Text>* caption_out, eng::Ref<eng::Text>* score) {
-  PanelBuilder card = top.AddPanel(name, {anchor, {x, -16.0f}, {320.0f, 196.0f}}, PanelStyle::Sliced("UI/Panel", 60.0f));
-  card.AddPanel(std::string(name) + "Band", {kTop, {0.0f, -10.0f}, {296.0f, 64.0f}},
+  PanelBuilder card = top.AddPanel(name, {anchor, {x, -16.0f}, {300.0f, 196.0f}}, PanelStyle::Sliced("UI/Panel", 60.0f));
+  card.AddPanel(std::string(name) + "Band", {kTop, {0.0f, -10.0f}, {276.0f, 64.0f}},
                 PanelStyle::Sliced("UI/Panel", 30.0f, colour));
   eng::Ref<eng::Text> label = NameText(card, std::string(std::string(name) + "Name").c_str(),
-                                       {kTop, {0.0f, -12.0f}, {290.0f, 60.0f}}, PanelStyle::Rimmed(38.0f, Rim(colour)));
+                                       {kTop, {0.0f, -12.0f}, {270.0f, 60.0f}}, PanelStyle::Rimmed(38.0f, Rim(colour)));
   label.Get()->SetText(caption);
   if (caption_out) *caption_out = label;
   *score = card.AddText(std::string(name) + "Score", "0", {kBottom, {0.0f, 14.0f}, {300.0f, 110.0f}},
@@ -125,11 +125,11 @@ void BuildTwoSceneHud(PanelBuilder& canvas, GameManager& gm, NetMain& net, ModeM
   PanelBuilder hud = canvas.AddGroup("matchGameUI", Place::Fill());
   mode.matchGameUI = hud.root().ref();
   PanelBuilder top = hud.AddGroup("matchTop", {kTop, {0.0f, 0.0f}, {1080.0f, HudLayout::kTopBand}});
-  ScoreCard(top, "selfCard", kTopLeft, 176.0f, kOwnBlue, "我", nullptr, &gm.currentSelfSourceText);
-  ScoreCard(top, "enemyCard", kTopRight, -176.0f, kEnemyRed, "对手", &net.enemyNameText, &gm.currentEnemySourceText);
-  PanelBuilder clock = top.AddPanel("clockPill", {kTop, {0.0f, -20.0f}, {300.0f, 110.0f}},
-                                    PanelStyle::Sliced("UI/ButtonOrange", 50.0f));
-  gm.daoJishiText = clock.AddText("daoJishiText", "", {kCentre, {0.0f, 6.0f}, {280.0f, 100.0f}},
+  ScoreCard(top, "selfCard", kTopLeft, 20.0f, kOwnBlue, "我", nullptr, &gm.currentSelfSourceText);
+  ScoreCard(top, "enemyCard", kTopRight, -20.0f, kEnemyRed, "对手", &net.enemyNameText, &gm.currentEnemySourceText);
+  PanelBuilder clock = top.AddPanel("clockPill", {kTop, {0.0f, -24.0f}, {260.0f, 104.0f}},
+                                    PanelStyle::Sliced("UI/ButtonOrange", 48.0f));
+  gm.daoJishiText = clock.AddText("daoJishiText", "", {kCentre, {0.0f, 6.0f}, {250.0f, 96.0f}},
                                   PanelStyle::Rimmed(70.0f, PanelStyle::Hex(0xC0601A)));
   gm.whoIsBetterText = top.AddText("whoIsBetterText", "旗鼓相当", {kTop, {0.0f, -146.0f}, {400.0f, 64.0f}},
                                    PanelStyle::Rimmed(44.0f, PanelStyle::Hex(0x4A3F78)));
@@ -163,12 +163,12 @@ eng::ObjectRef TurnBar(PanelBuilder& parent, const char* name, glm::vec2 anchor,
                        const char* caption, eng::Ref<eng::Text>* label) {
   PanelBuilder bar = parent.AddGroup(name, {anchor, {0.0f, y}, {1000.0f, 120.0f}});
   eng::Ref<eng::Text> t = NameText(bar, std::string(std::string(name) + "Name").c_str(),
-                                   {{0.0f, 0.5f}, {110.0f, 0.0f}, {220.0f, 80.0f}}, PanelStyle::Rimmed(46.0f, Rim(colour)));
+                                   {{0.0f, 0.5f}, {20.0f, 0.0f}, {240.0f, 80.0f}}, PanelStyle::Rimmed(46.0f, Rim(colour)));
   t.Get()->SetText(caption);
   if (label) *label = t;
-  bar.AddImage(std::string(name) + "Frame", {{1.0f, 0.5f}, {-370.0f, 0.0f}, {740.0f, 64.0f}},
+  bar.AddImage(std::string(name) + "Frame", {{1.0f, 0.5f}, {-10.0f, 0.0f}, {720.0f, 64.0f}},
                PanelStyle::Sliced("UI/ProgressFrame", 30.0f));
-  eng::Ref<eng::UiImage> fill = bar.AddFill(std::string(name) + "Fill", {{1.0f, 0.5f}, {-370.0f, 0.0f}, {720.0f, 44.0f}},
+  eng::Ref<eng::UiImage> fill = bar.AddFill(std::string(name) + "Fill", {{1.0f, 0.5f}, {-20.0f, 0.0f}, {700.0f, 44.0f}},
                                             PanelStyle::Sliced("UI/ProgressFill", 20.0f, colour),
                                             eng::FillMethod::Horizontal, 1.0f);
   return fill.Object();

@@ -7,6 +7,9 @@
 #include "game/content/ContentLibrary.h"
 #include "game/scene/SceneVisuals.h"
 
+#include <chrono>
+#include <thread>
+
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
@@ -63,15 +66,21 @@ void SceneGraphics::Attach(eng::World& world, const SceneSettings& settings) {
   drawing_ = &world.AddSystem<eng::RenderSystem>(*renderer_);
 }
 
-bool SceneGraphics::TakePicture(eng::World& world, double at, const std::string& path, std::string* error) {
-  return TakePicture(world, [] { return false; }, at, path, error);
+bool SceneGraphics::TakePicture(eng::World& world, double at, const std::string& path, std::string* error,
+                                bool paced) {
+  return TakePicture(world, [] { return false; }, at, path, error, paced);
 }
 
 bool SceneGraphics::TakePicture(eng::World& world, const std::function<bool()>& ready, double limit,
-                                const std::string& path, std::string* error) {
+                                const std::string& path, std::string* error, bool paced) {
   if (drawing_) drawing_->enabled = false;
   const double last = limit - eng::World::kHeadlessFrameTime;
-  while (world.clock().unscaledTime + 1e-9 < last && !ready()) world.Step(eng::World::kHeadlessFrameTime);
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(eng::World::kHeadlessFrameTime);
+  for (std::int64_t k = 1; world.clock().unscaledTime + 1e-9 < last && !ready(); ++k) {
+    world.Step(eng::World::kHeadlessFrameTime);
+    if (paced) std::this_thread::sleep_until(start + k * frame);
+  }
   if (drawing_) drawing_->enabled = true;
   world.Step(eng::World::kHeadlessFrameTime);
   return renderer_->SaveScreenshot(path, error);

@@ -53,12 +53,13 @@ class SceneGraphics {
   // Adds the scene's visuals and the drawing of every frame to `world`, built from `settings`.
   void Attach(eng::World& world, const SceneSettings& settings);
   // Steps fixed frames of 1/64 s until `at` seconds have passed, at least one, and saves the last as a PNG.
-  // Only that frame is drawn; the frames before it run as in a headless game.
-  bool TakePicture(eng::World& world, double at, const std::string& path, std::string* error);
+  // Only that frame is drawn; the frames before it run as in a headless game, as fast as they can or, when
+  // `paced` (an online match, whose service keeps the wall clock), one every 1/64 s of real time.
+  bool TakePicture(eng::World& world, double at, const std::string& path, std::string* error, bool paced = false);
   // The same, but the picture is of the first frame after which `ready()` holds, or of the frame at `limit`
   // seconds if it never does.
   bool TakePicture(eng::World& world, const std::function<bool()>& ready, double limit, const std::string& path,
-                   std::string* error);
+                   std::string* error, bool paced = false);
 
   eng::GraphicsContext& context() { return *context_; }
   eng::Renderer& renderer() { return *renderer_; }
