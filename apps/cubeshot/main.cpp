@@ -150,6 +150,7 @@ struct Session {
   std::unique_ptr<eng::World> world;
   game::GameManager* gm = nullptr;
   game::MatchBot* bot = nullptr;
+  bool pilePlaced = false;
   eng::FrameCost frames;
 
   ~Session() {
@@ -282,6 +283,14 @@ int RunWindow(std::shared_ptr<Session> s) {
   return std::max(*exitCode, 0);
 }
 
+// --pile in a two-scene match: the pile goes on the own board as soon as the match's session has begun,
+// at the far end, where a match's shots do not push it onto the red line.
+void PlacePileInMatch(Session& s) {
+  if (s.pilePlaced || s.options.pile <= 0 || !s.gm->matchMode || !s.gm->inGame) return;
+  game::TestPile::Place(*s.gm, s.options.pile, -30.0f);
+  s.pilePlaced = true;
+}
+
 // A match plays against the battle service's wall clock, so a headless one is paced to real time (a
 // frame of --frame-time every --frame-time seconds) instead of running as fast as it can. The bot's
 // --bot-pause-at sends the app to the background there and brings it back 2 s later.
@@ -295,6 +304,7 @@ void RunMatchHeadless(Session& s) {
   bool paused = false;
   for (std::int64_t k = 1;; ++k) {
     world.Step(static_cast<float>(o.frameTime));
+    PlacePileInMatch(s);
     const double t = world.clock().unscaledTime;
     if (t >= o.seconds || (s.bot && s.bot->done())) break;
     if (s.bot && o.botPauseAt >= 0.0 && !paused && s.bot->SecondsInMatch() >= o.botPauseAt) {
@@ -365,7 +375,7 @@ int main(int argc, char** argv) {
   app.add_option("--at", o.at, "time of the screenshot in seconds")->check(CLI::Range(0.0, 3600.0));
   app.add_flag("--fixed-step", o.fixedStep,
                "window: every frame advances --frame-time (1/64 s), as in a headless run, whatever the real time");
-  app.add_option("--pile", o.pile, "start with a resting pile of N cubes beyond the red line (frame-cost runs)")
+  app.add_option("--pile", o.pile, "start with a resting pile of N cubes beyond the red line (frame-cost runs; a two-scene match: once it began)")
       ->check(CLI::Range(0, 600));
   app.add_flag("--autoplay", o.autoplay,
                "the auto-aim player plays the mode's game, as with the in-game AI switch on, until it ends");
@@ -499,7 +509,7 @@ int main(int argc, char** argv) {
   else if (o.mode == "water") game::GameScene::StartWater(gm);
   else if (o.mode == "level") game::LevelScene::StartLevel(gm);
   else game::GameScene::StartEndless(gm);
-  if (o.pile > 0) game::TestPile::Place(gm, o.pile);
+  if (o.pile > 0 && !MatchMode(o)) game::TestPile::Place(gm, o.pile);
   if (o.demo) {
     gm.StartAIPlay();
   } else if (o.autoplay) {

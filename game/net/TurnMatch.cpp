@@ -184,6 +184,8 @@ void TurnMatch::InitSameSceneMatch(bool myturn) {
   gm->changecam = gm->inGame = true;
   gm->myturn = myturn;
   gm->currentTurnTime = gm->turnTime;
+  // The first turn of the side that placed the received layout follows no hand-over.
+  firstTurn_ = myturn;
   if (myturn) MyTurnNow();
   else EnemyTurnNow();
 }

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void TestPile::Place(GameManager& gm, int cubes) {
+void TestPile::Place(GameManager& gm, int cubes, float nearZ) {
   eng::World& world = gm.gameObject().world();
   eng::Transform& pool = gm.shootPool->transform();
   for (int i = 0; i < cubes; ++i) {
@@ -20,7 +20,7 @@ void TestPile::Place(GameManager& gm, int cubes) {
     auto* c = o->GetComponent<CellBox>();
     const float size = gm.DealSize(value);
     o->transform().SetLocalScale(size);
-    o->transform().SetLocalPosition({-7.5f + 3.0f * col, size * 0.5f + 4.0f * layer, -18.5f - 3.0f * row});
+    o->transform().SetLocalPosition({-7.5f + 3.0f * col, size * 0.5f + 4.0f * layer, nearZ - 3.0f * row});
     o->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     o->SetTag(std::to_string(value));
     if (eng::Look* look = o->GetComponent<eng::Look>()) look->texture = gm.pifupath + std::to_string(value);

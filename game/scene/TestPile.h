@@ -10,8 +10,8 @@ class GameManager;
 
 class TestPile {
  public:
-  // Places `cubes` cubes into the shoot pool of a started session.
-  static void Place(GameManager& gm, int cubes);
+  // Places `cubes` cubes into the shoot pool of a started session, the first row at local z `nearZ`.
+  static void Place(GameManager& gm, int cubes, float nearZ = -18.5f);
 };
 
 }  // namespace game
