@@ -99,7 +99,7 @@ class BattleService {
   virtual std::string CodeName(int code) const = 0;
 };
 
-// The real service client (the battle client library on a desktop; a page's own where it has one).
+// The real service client: the battle client library (over the browser's WebSocket in a page).
 std::unique_ptr<BattleService> MakeBattleService();
 
 }  // namespace game

@@ -138,19 +138,6 @@ eng::Ref<eng::Button> PanelStyle::Round(PanelBuilder& parent, std::string name, 
   return parent.AddButton(std::move(name), "", place, {.sprite = sprite}, {}, std::move(onClick));
 }
 
-PanelBuilder PanelStyle::OpeningPanel(PanelBuilder& canvas, const char* name, int layers, glm::vec2 cardSize,
-                                      eng::ObjectRef* panel) {
-  PanelBuilder root = canvas.AddGroup(name, Place::Fill());
-  *panel = root.root().ref();
-  PanelBuilder inner = root;
-  for (int i = 0; i < layers; ++i) inner = inner.AddGroup(std::string(name) + "Layer", Place::Fill());
-  PanelBuilder backdrop = Backdrop(inner, std::string(name) + "Dim");
-  backdrop.root().AddComponent<eng::UiAnimator>().AddTrigger("open", eng::ui::anim::PanelOpen(0.3f));
-  PanelBuilder card = Card(backdrop, std::string(name) + "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, cardSize});
-  root.root().SetActive(false);
-  return card;
-}
-
 eng::Ref<eng::Button> PanelStyle::Hidden(PanelBuilder& parent, std::string name, const Place& place,
                                          std::function<void()> onClick) {
   eng::Ref<eng::Button> b =

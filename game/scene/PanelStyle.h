@@ -13,7 +13,6 @@
 #include "engine/runtime/Handle.h"
 #include "engine/ui/PanelBuilder.h"
 
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <functional>
@@ -63,11 +62,6 @@ class PanelStyle {
   // A round button showing one of the round UI sprites ("UI/Pause", "UI/Gear", ...).
   static eng::Ref<eng::Button> Round(eng::ui::PanelBuilder& parent, std::string name, std::string_view sprite,
                                      const eng::ui::Place& place, std::function<void()> onClick);
-  // A panel that covers the screen: a group `name` (hidden, its handle in `panel`), `layers` groups one
-  // inside the other, then the dim backdrop that opens with the "open" animation (fade in, the card pops),
-  // then the card of `cardSize`, which is returned.
-  static eng::ui::PanelBuilder OpeningPanel(eng::ui::PanelBuilder& canvas, const char* name, int layers,
-                                            glm::vec2 cardSize, eng::ObjectRef* panel);
   // A button nothing shows of (the hidden admin controls).
   static eng::Ref<eng::Button> Hidden(eng::ui::PanelBuilder& parent, std::string name, const eng::ui::Place& place,
                                       std::function<void()> onClick);

@@ -1,6 +1,6 @@
 // The session's service over the battle client library (battle/client): requests, replies and broadcasts
-// forwarded as they are, the room translated into the session's plain view. The client runs its own I/O
-// thread and calls back on it.
+// forwarded as they are, the room translated into the session's plain view. On a desktop the client runs
+// its own I/O thread and calls back on it; in a page it calls back on the page's one thread, between frames.
 #include "game/net/BattleService.h"
 
 #include "battle/client/Client.h"
