@@ -98,6 +98,7 @@ void NetMain::OnDestroy() {
 void NetMain::UseService(std::unique_ptr<BattleService> s) {
   service_ = std::move(s);
   initAsked_ = false;
+  serviceGiven_ = true;
 }
 
 BattleService& NetMain::Service() {
@@ -211,9 +212,15 @@ void NetMain::StartInit(bool sameScene) {
     initWaitOver_ = true;
     FinishInit();
   });
+  std::shared_ptr<Mailbox> box = mailbox_;
+  if (serviceGiven_) {
+    box->Add([box, address = service.address, id = *identity] {
+      if (box->owner) box->owner->OnServiceFound({true, address, false, {}}, id);
+    });
+    return;
+  }
   if (!finder_) finder_ = std::make_unique<ServiceFinder>();
   ServiceFinder::Options options{service.address, service.embeddedServer, service.probe, *identity};
-  std::shared_ptr<Mailbox> box = mailbox_;
   finder_->Find(options, [box, id = *identity](const ServiceFinder::Result& r) {
     box->Add([box, r, id] {
       if (box->owner) box->owner->OnServiceFound(r, id);

@@ -108,8 +108,8 @@ class NetMain : public eng::ProcessInstance<NetMain>, public SessionPart {
   NetMain();
   ~NetMain() override;
 
-  // Replaces the service client; before the first match request (tests run the session over a scripted
-  // service this way).
+  // Replaces the service client, which is then taken to be where the settings' address says (nothing is
+  // probed or served); before the first match request. Tests run the session over a scripted service so.
   void UseService(std::unique_ptr<BattleService> service);
 
   // ---- operations ----
@@ -193,6 +193,7 @@ class NetMain : public eng::ProcessInstance<NetMain>, public SessionPart {
   bool initWaitOver_ = false;
   bool initialised_ = false;
   bool initAsked_ = false;
+  bool serviceGiven_ = false;
   BattleConfig config_;
   std::string serviceAddress_;
   bool embedded_ = false;

@@ -51,7 +51,9 @@ TEST(CommandLine, ScriptedHeadlessRunReportsTheSession) {
 TEST(CommandLine, BadInputFailsWithAMessageAndNoRun) {
   const std::string badScript = TempFile("bad.json", R"({"events": [{"t": 1, "type": "prss"}]})");
   const std::string badScene = TempFile("scene.json", R"({"session": {"coldtime": "soon"}})");
-  const char* cases[] = {"--headless", "--headless --seconds 1 --mode match", "--headless --seconds 1 --set nokey",
+  const char* cases[] = {"--headless", "--headless --seconds 1 --mode duel",
+                         "--headless --seconds 1 --bot", "--headless --seconds 1 --mode match --bot-aim random",
+                         "--headless --seconds 1 --mode match --battle nowhere", "--headless --seconds 1 --set nokey",
                          "--headless --seconds 1 --scene-set session.jumpRate=500", "--bogus",
                          "--headless --seconds 1 --script /nonexistent/shots.json"};
   for (const char* args : cases) {
