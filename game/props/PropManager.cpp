@@ -114,8 +114,11 @@ void PropManager::ResetAready() {
   Show(late2NoThkbtn, false);
   Show(thisTimeShowText, false);
   currentFulladTime = fulladTime;
-  // Level mode has its own universal-cube button.
-  if (const GameManager* gm = GameManager::instance) Show(propButtons, !gm->levelMode);
+  // Level mode has its own universal-cube button (the start of a level shows it), the other modes the column.
+  if (const GameManager* gm = GameManager::instance) {
+    Show(propButtons, !gm->levelMode);
+    if (!gm->levelMode) Show(gm->levelWanBtn, false);
+  }
   ReflashText();
 }
 

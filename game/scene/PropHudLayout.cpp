@@ -83,9 +83,11 @@ void BuildButtons(PanelBuilder& hud, PropManager& props) {
   props.card248Trans = card.button;
 }
 
-void BuildLevelButton(PanelBuilder& levelHud, GameManager& gm, PropManager& props) {
+// Level mode's universal-cube button: where the bomb's tile stands in an endless game (the column is hidden
+// in level mode), shown by the start of a level and hidden by the start of any other game.
+void BuildLevelButton(PanelBuilder& hud, GameManager& gm, PropManager& props) {
   const float t = PropHudLayout::kTile;
-  const Tile wan = PropTile(levelHud, "levelWanBtn", "SkillPrefab/Wan", {kBottomLeft, {22.0f, 112.0f}, {t, t}},
+  const Tile wan = PropTile(hud, "levelWanBtn", "SkillPrefab/Wan", {kBottomLeft, {22.0f, 112.0f}, {t, t}},
                             OnGame(&GameManager::ChangeBoxToWanNeng1));
   props.currentWanText2 = wan.count;
   props.adiconWan2 = wan.videoMark;
@@ -111,10 +113,9 @@ void BuildSkillIcons(PanelBuilder& hud, GameManager& gm) {
 
 }  // namespace
 
-void PropHudLayout::Build(PanelBuilder& canvas, PanelBuilder& hud, PanelBuilder* levelHud, GameManager& gm,
-                          PropManager& props) {
+void PropHudLayout::Build(PanelBuilder& canvas, PanelBuilder& hud, GameManager& gm, PropManager& props) {
   BuildButtons(hud, props);
-  if (levelHud) BuildLevelButton(*levelHud, gm, props);
+  BuildLevelButton(hud, gm, props);
   BuildSkillIcons(hud, gm);
   // Icons fly from the middle of the screen, over every panel.
   eng::ObjectRef centre = canvas.AddGroup("flyStart", {kCentre, {0.0f, 120.0f}, {10.0f, 10.0f}}).root().ref();

@@ -16,7 +16,6 @@
 #include "game/props/PropManager.h"
 #include "game/scene/CardPanelLayout.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/LevelHudLayout.h"
 #include "game/scene/PoolOfferLayout.h"
 #include "game/scene/PropHudLayout.h"
 #include "game/scene/SkillPanelLayout.h"
@@ -99,15 +98,10 @@ void PropScene::Build(World& w, GameObject& canvas, GameObject& ingameUI, GameMa
 
   eng::ui::PanelBuilder panels(w, canvas);
   eng::ui::PanelBuilder hud(w, ingameUI);
-  GameObject* levelRoot = nullptr;
-  for (Transform* child : canvas.transform().children()) {
-    if (child->gameObject().name() == LevelHudLayout::kRoot) levelRoot = &child->gameObject();
-  }
-  eng::ui::PanelBuilder levelHud(w, levelRoot ? *levelRoot : ingameUI);
   CardPanelLayout::Build(panels, props);
   PoolOfferLayout::Build(panels, props);
   SkillPanelLayout::Build(panels, gm);
-  PropHudLayout::Build(panels, hud, levelRoot ? &levelHud : nullptr, gm, props);
+  PropHudLayout::Build(panels, hud, gm, props);
 
   gm.hooks.Add(launcher);
   gm.hooks.Add(clearCard);
