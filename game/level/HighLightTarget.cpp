@@ -4,7 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/app/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelWork.h"
@@ -42,6 +44,9 @@ void HighLightTarget::OutSetTip(eng::Transform& worldTrs, const std::string& tip
   eng::GameObject* layer = panel.Get();
   if (!gm || !layer) return;
   closeBtn = gm->tipCloseBtn;
+  // A HUD anchor's place is that of the last layout; laid out now, as it is drawn (nothing may have drawn
+  // or hit-tested the UI since it was shown).
+  eng::UiSystem::Of(world()).Layout();
   glm::vec3 point = worldTrs.position();
   if (worldsp) {
     if (const eng::Camera* cam = gm->cam.Get()) point = cam->WorldToScreenPoint(point);
@@ -63,7 +68,15 @@ int HighLightTarget::DealIndex(glm::vec2 point, float screenWidth) {
 void HighLightTarget::HangBubbles(bool above) {
   if (above == above_) return;
   above_ = above;
+  // Through the anchored position: a bubble that has never been shown has not been laid out yet, and its
+  // Transform does not hold its place.
   auto mirror = [](eng::Transform& t) {
+    if (auto* rt = t.gameObject().GetComponent<eng::RectTransform>()) {
+      glm::vec2 a = rt->anchoredPosition();
+      a.y = -a.y;
+      rt->SetAnchoredPosition(a);
+      return;
+    }
     glm::vec3 p = t.localPosition();
     p.y = -p.y;
     t.SetLocalPosition(p);
@@ -84,9 +97,15 @@ void HighLightTarget::HideAndShow(int index, const std::string& tip) {
   // The close button stands under the bubble shown.
   eng::GameObject* bubble = tups[i].Get();
   if (eng::GameObject* close = closeBtn.Get(); close && bubble) {
-    glm::vec3 p = close->transform().localPosition();
-    p.x = bubble->transform().localPosition().x;
-    close->transform().SetLocalPosition(p);
+    auto* at = close->GetComponent<eng::RectTransform>();
+    const auto* under = bubble->GetComponent<eng::RectTransform>();
+    if (at && under) {
+      at->SetAnchoredPosition({under->anchoredPosition().x, at->anchoredPosition().y});
+    } else {
+      glm::vec3 p = close->transform().localPosition();
+      p.x = bubble->transform().localPosition().x;
+      close->transform().SetLocalPosition(p);
+    }
   }
   if (eng::Text* t = texts[i].Get()) t->SetText(tip);
   tip_ = tip;

@@ -28,6 +28,7 @@ constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 
 struct Tile {
   eng::ObjectRef button;
+  eng::ObjectRef icon;
   eng::Ref<eng::Text> count;
   eng::ObjectRef videoMark;
 };
@@ -41,11 +42,13 @@ Tile PropTile(PanelBuilder& parent, const char* name, const char* picture, const
                                                   std::move(onClick));
   eng::GameObject& o = button.Get()->gameObject();
   PanelBuilder tile(parent.root().world(), o);
-  tile.AddImage(std::string(name) + "Icon", {kCentre, {0.0f, 4.0f}, {t * 0.78f, t * 0.78f}}, {.sprite = picture});
+  eng::Ref<eng::UiImage> icon =
+      tile.AddImage(std::string(name) + "Icon", {kCentre, {0.0f, 4.0f}, {t * 0.78f, t * 0.78f}}, {.sprite = picture});
   PanelBuilder badge = tile.AddPanel(std::string(name) + "Badge", {{1.0f, 0.0f}, {-t * 0.16f, t * 0.12f}, {t * 0.62f, t * 0.34f}},
                                      S::Sliced("UI/ButtonOrange", t * 0.16f));
   Tile out;
   out.button = o.ref();
+  out.icon = icon.Get()->gameObject().ref();
   out.count = badge.AddText(std::string(name) + "Count", "", {kCentre, {0.0f, 2.0f}, {t * 0.6f, t * 0.32f}},
                             S::Rimmed(t * 0.24f, S::Hex(0xC0601A)));
   // The video mark takes the badge's place while the stock is empty: a green badge with the play sign.
@@ -77,7 +80,7 @@ void BuildButtons(PanelBuilder& hud, PropManager& props) {
   props.currentWanText = wan.count;
   props.adiconWan = wan.videoMark;
   props.wanTrans = wan.button;
-  props.tippos = wan.button;
+  props.tippos = wan.icon;  // the tip points at the tile's middle
   props.current248Text = card.count;
   props.adIcon248 = card.videoMark;
   props.card248Trans = card.button;

@@ -1,11 +1,15 @@
 // The offers of big merges: which merges open a merge offer and how often, the free prop of a game, the
-// offer's video, the launch-pool offer with its decline and its upgrade, and the full-screen ads that the
-// offers' ends bring: one when due, none after an offer video for two ends, never two within their
-// interval.
+// offer's video, the very first offer (free, with the tip that shows the universal cube), the launch-pool
+// offer with its decline and its upgrade, and the full-screen ads that the offers' ends bring: one when due,
+// none after an offer video for two ends, never two within their interval.
 #include "PropsFixture.h"
 
+#include "engine/render/Screen.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/CellBox.h"
+#include "game/level/HighLightTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,29 @@ TEST(MergeOffer, TheFirstOfferEverGivesAUniversalCubeWithoutAVideo) {
   EXPECT_EQ(g.Requests(2), 0);
   EXPECT_EQ(g.Key("wan"), 1);
   EXPECT_FALSE(g.props().noad);
+  // A second later the tip shows how: its bubble over the universal-cube button, whole on the screen.
+  g.StepSeconds(1.1f);
+  HighLightTarget& tip = *g.gm().highLightTarget.Get();
+  ASSERT_TRUE(tip.showing());
+  EXPECT_FALSE(g.gm().canShoot);
+  eng::UiSystem::Of(g.world()).Layout();
+  auto rectOf = [](const eng::ObjectRef& o) { return o->GetComponent<eng::RectTransform>()->screenRect(); };
+  const eng::UiRect button = rectOf(g.Find("wanBtn")->ref());
+  EXPECT_TRUE(button.Contains(glm::vec2(tip.panel->transform().position()))) << "it points at the button";
+  const glm::vec2 screen(eng::Screen::Size());
+  for (const eng::ObjectRef& bubble : tip.tups) {
+    if (!bubble->activeSelf()) continue;
+    const eng::UiRect r = rectOf(bubble);
+    EXPECT_GT(r.min.y, button.max.y) << "above the button";
+    EXPECT_GE(r.min.x, 0.0f);
+    EXPECT_LE(r.max.x, screen.x);
+  }
+  g.StepSeconds(1.0f);  // the close button shows
+  const eng::UiRect close = rectOf(g.gm().tipCloseBtn);
+  EXPECT_GE(close.min.x, 0.0f);
+  EXPECT_LE(close.max.x, screen.x);
+  g.Click("tipCloseBtn");
+  EXPECT_FALSE(tip.showing());
   // The next offer shows as usual.
   g.gm().DealSourceCurrent(512);
   g.StepSeconds(0.9f);
