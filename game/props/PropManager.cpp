@@ -243,6 +243,22 @@ void PropManager::OnSessionEnd(GameManager& gm) {
   PutFlyInAway();
 }
 
+nlohmann::json PropManager::ButtonsReport(const GameManager& gm) const {
+  // What each prop button shows: whether it is on the screen, its counter and whether the video mark stands
+  // for an empty stock.
+  auto button = [](const eng::ObjectRef& tile, const eng::Ref<eng::Text>& count, const eng::ObjectRef& mark) {
+    const eng::GameObject* o = tile.Get();
+    const eng::Text* t = count.Get();
+    return nlohmann::json{{"shown", o != nullptr && o->activeInHierarchy()},
+                          {"count", t ? t->text : std::string()},
+                          {"videoMark", Shown(mark)}};
+  };
+  return {{"bombBtn", button(bombTrans, currentBombText, adiconBomb)},
+          {"wanBtn", button(wanTrans, currentWanText, adiconWan)},
+          {"card248Btn", button(card248Trans, current248Text, adIcon248)},
+          {"levelWanBtn", button(gm.levelWanBtn, currentWanText2, adiconWan2)}};
+}
+
 void PropManager::Report(const GameManager& gm, nlohmann::json& out) const {
   const eng::GameObject* card = cardPanel.Get();
   const eng::GameObject* fly = flyInPanel.Get();
@@ -293,7 +309,8 @@ void PropManager::Report(const GameManager& gm, nlohmann::json& out) const {
          {"adNoteShown", Shown(thisTimeShowText)},
          {"reviveVideoPending", reviveVideo_},
          {"rescueVideoPending", rescueVideo_},
-         {"running", running}};
+         {"running", running},
+         {"buttons", ButtonsReport(gm)}};
   // The launcher's props, the clear card and the opening skills, each in its own part of the section.
   if (const PropLauncher* l = gm.propLauncher.Get()) l->Report(gm, out["launcher"]);
   if (const ClearCard* cc = gm.clearCard.Get()) cc->Report(gm, out["clearCard"]);

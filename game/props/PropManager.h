@@ -204,6 +204,7 @@ class PropManager : public eng::Component, public SessionPart {
   // Adds `n` to a stock (kept within 0 ... 2^31-1) and flies `n` of its icon from `startpos` to `to`.
   void GiveStock(IntKey stock, int n, const char* icon, const eng::ObjectRef& to);
   void EndGame();
+  nlohmann::json ButtonsReport(const GameManager& gm) const;
 
   eng::RoutineHandle flyOut_, flyOutCard_, flyOutCardAlive_, netError_;
   bool reviveVideo_ = false;  // the revive's video was asked for and its reward has not come

@@ -3,6 +3,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/props/PropManager.h"
@@ -55,9 +56,12 @@ void BuildAction(PanelBuilder& slot, PropManager& props) {
     if (child->gameObject().name() == "adimg") props.adimg = child->gameObject().ref();
   }
   PanelBuilder inside(slot.root().world(), b);
+  // The free mark takes the video mark's place (its anchored place: nothing is laid out yet).
   eng::GameObject* video = props.adimg.Get();
-  const glm::vec2 markAt = video ? glm::vec2(video->transform().localPosition()) : glm::vec2(-120.0f, 8.0f);
-  props.adimg2 = inside.AddImage("adimg2", {kCentre, markAt, {92.0f, 92.0f}}, {.sprite = "UI/Tick"}).Object();
+  const auto* videoAt = video ? video->GetComponent<eng::RectTransform>() : nullptr;
+  const Place markAt = videoAt ? Place{videoAt->anchorMin, videoAt->anchoredPosition(), {92.0f, 92.0f}}
+                               : Place{kCentre, {-120.0f, 8.0f}, {92.0f, 92.0f}};
+  props.adimg2 = inside.AddImage("adimg2", markAt, {.sprite = "UI/Tick"}).Object();
   props.adimg2.Get()->SetActive(false);
   PanelBuilder strip = inside.AddPanel("btnTimer", {kBottom, {0.0f, 26.0f}, {300.0f, 14.0f}},
                                        {.colour = S::Hex(0x8A3A0A, 0.45f)});

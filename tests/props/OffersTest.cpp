@@ -90,6 +90,16 @@ TEST(MergeOffer, TheFirstOfferEverGivesAUniversalCubeWithoutAVideo) {
   EXPECT_EQ(g.props().c, 1);
   EXPECT_EQ(g.Key("wanyd"), 1);
   EXPECT_NE(g.TextOf("adimg2"), "<hidden>") << "the free mark, not the video's";
+  {
+    // In the video mark's place, beside the label, not over it (the video mark shown a moment to compare).
+    eng::UiSystem& ui = eng::UiSystem::Of(g.world());
+    ui.Layout();
+    const glm::vec2 mark = g.Find("adimg2")->GetComponent<eng::RectTransform>()->ScreenCenter();
+    g.props().adimg->SetActive(true);
+    ui.Layout();
+    EXPECT_NEAR(glm::distance(mark, g.props().adimg->GetComponent<eng::RectTransform>()->ScreenCenter()), 0.0f, 1.0f);
+    g.props().adimg->SetActive(false);
+  }
   g.Click("btn");
   EXPECT_EQ(g.Requests(2), 0);
   EXPECT_EQ(g.Key("wan"), 1);
