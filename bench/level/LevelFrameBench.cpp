@@ -8,24 +8,14 @@
 #include "apps/cubeshot-levels/LevelRun.h"
 #include "apps/cubeshot-levels/Proofs.h"
 #include "bench/render/BenchScene.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
-#include "engine/store/SettingsStore.h"
-#include "game/app/AudioManager.h"
-#include "game/content/ContentLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Prefs.h"
-#include "game/scene/GameScene.h"
 #include "game/scene/LevelScene.h"
-#include "game/scene/SceneVisuals.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelRecord.h"
 #include "game/scene/SceneSettings.h"
 
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -110,40 +100,16 @@ void BM_LevelFramePlayed(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFramePlayed)->Unit(benchmark::kMicrosecond);
 
-// The largest level at rest, drawn: a whole world step (input, physics, components, UI, drawing) into a
-// picture of `picture` pixels.
+// The largest level at rest, drawn into a picture of `picture` pixels.
 void RunDrawnLevelFrame(benchmark::State& state, glm::ivec2 picture) {
   const Shipped& d = Data();
-  bench::Gpu& gpu = bench::Gpu::Shared();
-  if (!gpu.renderer) {
-    state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
-    return;
-  }
-  gpu.context->SetOffscreenSize(picture.x, picture.y);
-  game::AudioManager::silentOutput = true;
-  auto store = eng::SettingsStore::OpenMemory();
-  game::Prefs::Bind(store.get());
-  {
-    eng::World world(eng::WorldOptions{1, false});
-    eng::Screen::SetSize(gpu.renderer->ScreenSizeFor(picture));
-    game::GameManager& gm = game::GameScene::Build(world, d.settings);
-    world.AddSystem<game::SceneVisuals>(world, *gpu.renderer, *gpu.content, d.settings);
-    store->SetInt("mlevel", d.largest);
+  bench::RunSceneFrames(state, picture, [&](eng::World& world, game::GameManager& gm) {
+    game::Prefs::SetInt("mlevel", d.largest);
     game::LevelScene::UseTable(gm, d.table);
     game::LevelScene::StartLevel(gm);
     world.StepSeconds(4.0f);  // grown into their sizes, at rest, the first cube on the launcher
-    world.AddSystem<eng::RenderSystem>(*gpu.renderer);
-    world.StepFrames(2);  // warm: faces painted and uploaded, glyphs rasterised
-    glFinish();
-    for (auto _ : state) {
-      world.Step();
-      glFinish();
-    }
-    state.counters["level"] = d.largest;
-    state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
-  }
-  game::Prefs::Bind(nullptr);
-  gpu.context->SetOffscreenSize(540, 1170);
+  });
+  state.counters["level"] = d.largest;
 }
 
 void BM_LevelFrameDrawn(benchmark::State& state) { RunDrawnLevelFrame(state, {540, 1170}); }

@@ -2,11 +2,20 @@
 
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/app/AudioManager.h"
 #include "game/content/ContentLibrary.h"
+#include "game/core/GameManager.h"
+#include "game/meta/Prefs.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/LaneLook.h"
 #include "game/scene/SceneVisuals.h"
+
+#include <GLES3/gl3.h>
 
 namespace bench {
 
@@ -60,6 +69,37 @@ void BuildLane(eng::World& world, Gpu& gpu, int cubes, int skins, eng::CubeQuali
     o.transform().SetEulerAngles({0, static_cast<float>(i * 37 % 90), 0});
     o.transform().SetLocalScale(size);
   }
+}
+
+void RunSceneFrames(benchmark::State& state, glm::ivec2 picture, const SceneStart& start,
+                    const std::function<void(game::GameManager&)>& each) {
+  Gpu& gpu = Gpu::Shared();
+  if (!gpu.renderer) {
+    state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
+    return;
+  }
+  gpu.context->SetOffscreenSize(picture.x, picture.y);
+  game::AudioManager::silentOutput = true;
+  auto store = eng::SettingsStore::OpenMemory();
+  game::Prefs::Bind(store.get());
+  {
+    eng::World world(eng::WorldOptions{1, false});
+    eng::Screen::SetSize(gpu.renderer->ScreenSizeFor(picture));
+    game::GameManager& gm = game::GameScene::Build(world, gpu.settings);
+    world.AddSystem<game::SceneVisuals>(world, *gpu.renderer, *gpu.content, gpu.settings);
+    start(world, gm);
+    world.AddSystem<eng::RenderSystem>(*gpu.renderer);
+    world.StepFrames(2);  // warm: faces painted and uploaded, glyphs rasterised
+    glFinish();
+    for (auto _ : state) {
+      if (each) each(gm);
+      world.Step();
+      glFinish();
+    }
+    state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
+  }
+  game::Prefs::Bind(nullptr);
+  gpu.context->SetOffscreenSize(540, 1170);
 }
 
 }  // namespace bench

@@ -5,6 +5,10 @@
 #include "engine/render/MeshFactory.h"
 #include "game/scene/SceneSettings.h"
 
+#include <benchmark/benchmark.h>
+#include <glm/vec2.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +20,7 @@ class World;
 
 namespace game {
 class ContentLibrary;
+class GameManager;
 }
 
 namespace bench {
@@ -34,5 +39,13 @@ struct Gpu {
 // The lane (its art, look and camera framed for the picture), and `cubes` cubes of 11 values in `skins`
 // skins (each value and skin its own face texture, each cube its own material, as the game makes them).
 void BuildLane(eng::World& world, Gpu& gpu, int cubes, int skins, eng::CubeQuality quality);
+
+// The game's own frame drawn into a picture of `picture` pixels: the real scene (GameScene) with its visuals
+// and a fresh in-memory store, made ready by `start` (a mode started, cubes placed), then one whole world
+// step (input, physics, components, UI, drawing) an iteration, after `each` when given. Counts the draw
+// calls of the last frame.
+using SceneStart = std::function<void(eng::World&, game::GameManager&)>;
+void RunSceneFrames(benchmark::State& state, glm::ivec2 picture, const SceneStart& start,
+                    const std::function<void(game::GameManager&)>& each = {});
 
 }  // namespace bench

@@ -169,41 +169,23 @@ BENCHMARK(BM_SubmitWithHud)
 
 // range(0): cubes in the pile; range(1): 1 with the game's HUD, 0 without.
 void RunGameFrame(benchmark::State& state, glm::ivec2 picture) {
-  Gpu& gpu = Gpu::Shared();
-  if (!gpu.renderer) {
-    state.SkipWithError(("no GLES 3 context: " + gpu.error).c_str());
-    return;
-  }
-  gpu.context->SetOffscreenSize(picture.x, picture.y);
-  game::AudioManager::silentOutput = true;
-  auto store = eng::SettingsStore::OpenMemory();
-  game::Prefs::Bind(store.get());
-  {
-    eng::World world(eng::WorldOptions{1, false});
-    eng::Screen::SetSize(gpu.renderer->ScreenSizeFor(picture));
-    game::GameManager& gm = game::GameScene::Build(world, gpu.settings);
-    world.AddSystem<game::SceneVisuals>(world, *gpu.renderer, *gpu.content, gpu.settings);
-    game::GameScene::StartEndless(gm);
-    world.StepSeconds(1.0f);  // the first cube waits on the launcher
-    game::TestPile::Place(gm, static_cast<int>(state.range(0)));
-    if (state.range(1) == 0) {
-      for (eng::GameObject* o : world.AllObjects()) {
-        if (o->GetComponent<eng::Canvas>()) o->SetActive(false);
-      }
-    }
-    world.AddSystem<eng::RenderSystem>(*gpu.renderer);
-    world.StepFrames(2);  // warm: faces painted and uploaded, glyphs rasterised
-    glFinish();
-    int points = 0;
-    for (auto _ : state) {
-      if (eng::Text* t = gm.currentSourceText.Get()) t->SetText(std::to_string(points += 7) + "<size=30>分</size>");
-      world.Step();
-      glFinish();
-    }
-    state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
-  }
-  game::Prefs::Bind(nullptr);
-  gpu.context->SetOffscreenSize(540, 1170);
+  const int cubes = static_cast<int>(state.range(0));
+  const bool hud = state.range(1) != 0;
+  int points = 0;
+  bench::RunSceneFrames(
+      state, picture,
+      [&](eng::World& world, game::GameManager& gm) {
+        game::GameScene::StartEndless(gm);
+        world.StepSeconds(1.0f);  // the first cube waits on the launcher
+        game::TestPile::Place(gm, cubes);
+        if (hud) return;
+        for (eng::GameObject* o : world.AllObjects()) {
+          if (o->GetComponent<eng::Canvas>()) o->SetActive(false);
+        }
+      },
+      [&](game::GameManager& gm) {
+        if (eng::Text* t = gm.currentSourceText.Get()) t->SetText(std::to_string(points += 7) + "<size=30>分</size>");
+      });
 }
 
 void BM_GameFrame(benchmark::State& state) { RunGameFrame(state, {540, 1170}); }
