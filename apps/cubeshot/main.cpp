@@ -1,6 +1,8 @@
 // cubeshot: the game. Parses the command line, opens the settings store, builds the scene and runs the frame
 // loop, windowed or headless (no window, no audio device: tests, bots, benchmarks, replays).
 //
+// The game opens on its main menu; --mode starts straight in a mode.
+//
 //   cubeshot --headless --mode endless --seconds 60 --seed 7 --script shots.json --report json
 #include "apps/cubeshot/PageHooks.h"
 #include "engine/input/InputScript.h"
@@ -54,7 +56,7 @@ namespace {
 
 struct Options {
   bool headless = false;
-  std::string mode = "endless";
+  std::string mode = "menu";
   double seconds = 0.0;
   double frameTime = eng::World::kHeadlessFrameTime;
   std::uint64_t seed = 1;
@@ -181,6 +183,9 @@ class GameEnded {
   double seenAt_ = -1.0;
 };
 
+// The quit dialog's 退出 was pressed.
+bool QuitAsked() { return game::ModeManager::instance && game::ModeManager::instance->quitRequested(); }
+
 // Prints or writes the final state as asked; returns the exit code.
 int Report(Session& s) {
   const Options& o = s.options;
@@ -228,12 +233,8 @@ bool PlayFrame(Session& s, float dt) {
   eng::GraphicsContext& context = s.graphics->context();
   auto& input = eng::InputSystem::Of(world);
   bool running = context.PumpEvents([&](const SDL_Event& e) {
-    // On the desktop Esc closes the window; a page has nothing to close, so there it is the game's back key
-    // (the page also turns the phone's back gesture into it).
-    if (!eng::FrameLoop::InBrowser() && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
-      running = false;
-      return;
-    }
+    // Esc is the game's back key (the phone's; the page also turns the back gesture into it): it opens the
+    // quit dialog, whose 退出 ends the run. Closing the window ends it too.
     // The pointer is scaled to the game's screen (the virtual screen's width, the window's shape), so
     // that a drag feels the same in a small window as on a phone and presses land on what is drawn.
     const auto mapping = eng::SdlInput::Mapping::OfWindow(context.Window(), eng::Screen::Size());
@@ -245,7 +246,7 @@ bool PlayFrame(Session& s, float dt) {
   PageHooks::FrameShown();
   if (o.seconds > 0.0 && world.clock().unscaledTime >= o.seconds) running = false;
   if (s.bot && s.bot->done()) running = false;
-  return running;
+  return running && !QuitAsked();
 }
 
 // Plays in a window until it is closed (or --seconds pass), or takes the picture of --screenshot. Returns
@@ -355,7 +356,8 @@ int main(int argc, char** argv) {
   Options& o = s->options;
   CLI::App app{"cubeshot: launch numbered cubes up a lane; equal cubes merge"};
   app.add_flag("--headless", o.headless, "run without a window or audio device");
-  app.add_option("--mode", o.mode, "start straight in a mode")->check(CLI::IsMember({"endless", "water", "level", "match", "same"}));
+  app.add_option("--mode", o.mode, "start straight in a mode instead of the main menu (--pile and --demo play endless)")
+      ->check(CLI::IsMember({"menu", "endless", "water", "level", "match", "same"}));
   app.add_option("--seconds", o.seconds, "stop after this many seconds of real game time (headless: required)")
       ->check(CLI::Range(0.0, 86400.0));
   app.add_option("--frame-time", o.frameTime, "headless: seconds of one frame (default 1/64; 1/20 plays a slow phone)")
@@ -410,8 +412,10 @@ int main(int argc, char** argv) {
 
   eng::InitLog({.file = {}, .level = o.logLevel, .quiet = false});
 
-  if (o.mode != "endless" && o.mode != "water" && o.mode != "level" && !MatchMode(o)) {
-    return Fail("mode \"" + o.mode + "\" is not playable yet; use --mode endless, water, level, match or same");
+  // A pile or the demo needs a game: they start the endless one.
+  if (o.mode == "menu" && (o.pile > 0 || o.demo)) o.mode = "endless";
+  if (o.mode != "menu" && o.mode != "endless" && o.mode != "water" && o.mode != "level" && !MatchMode(o)) {
+    return Fail("mode \"" + o.mode + "\" is not playable; use --mode menu, endless, water, level, match or same");
   }
   const bool botFlags = app.count("--bot-aim") + app.count("--bot-idle-after") + app.count("--bot-leave-at") +
                         app.count("--bot-pause-at") > 0;
@@ -503,12 +507,12 @@ int main(int argc, char** argv) {
     eng::InputSystem::Of(world).SetScriptCommandHandler(
         [&gm](const eng::ScriptEvent& e) { game::SessionCommands::Run(gm, e); });
   }
-  // Until the menu exists the game starts straight into a session, as the mode's menu button starts it, or
-  // asks for a match.
+  // The menu is the first screen; --mode starts straight in a mode, as its menu button does, or asks for a
+  // match.
   if (MatchMode(o)) StartMatch(*s);
   else if (o.mode == "water") game::GameScene::StartWater(gm);
   else if (o.mode == "level") game::LevelScene::StartLevel(gm);
-  else game::GameScene::StartEndless(gm);
+  else if (o.mode == "endless") game::GameScene::StartEndless(gm);
   if (o.pile > 0 && !MatchMode(o)) game::TestPile::Place(gm, o.pile);
   if (o.demo) {
     gm.StartAIPlay();
@@ -521,9 +525,11 @@ int main(int argc, char** argv) {
     RunMatchHeadless(*s);
   } else if (o.untilOver) {
     GameEnded ended(*s);
-    while (world.clock().unscaledTime + 1e-9 < o.seconds && !ended()) world.Step(static_cast<float>(o.frameTime));
+    while (world.clock().unscaledTime + 1e-9 < o.seconds && !ended() && !QuitAsked()) {
+      world.Step(static_cast<float>(o.frameTime));
+    }
   } else {
-    world.StepSeconds(static_cast<float>(o.seconds), static_cast<float>(o.frameTime));
+    while (world.clock().unscaledTime + 1e-9 < o.seconds && !QuitAsked()) world.Step(static_cast<float>(o.frameTime));
   }
   return Report(*s);
 }

@@ -37,12 +37,13 @@ ContentLibrary::ContentLibrary(const ContentOptions& options)
       obstacles_(faces_),
       icons_(faces_),
       ui_(faces_),
-      meta_(faces_) {}
+      meta_(faces_),
+      menu_(faces_) {}
 
 namespace {
 
 const char* const kTexturePrefixes[] = {"Skin/", "Obstacle/", "Cube/", "SkillPrefab/", "Fly/", "LevelFly/",
-                                        "Target/", "UI/", "Meta/", "Fx/", "Lane/", LanePictures::kFloor};
+                                        "Target/", "UI/", "Meta/", "Menu/", "Fx/", "Lane/", LanePictures::kFloor};
 
 }  // namespace
 
@@ -55,7 +56,8 @@ std::vector<std::string> ContentLibrary::TexturePaths() const {
   for (const SkinInfo& skin : Skins())
     for (int v = 2; v <= 65536; v *= 2) paths.push_back(skin.prefix + std::to_string(v));
   for (const auto* list :
-       {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths(), &MetaArt::Paths(), &LanePictures::Paths()})
+       {&ObstacleFaces::Paths(), &Icons::Paths(), &UiSprites::Paths(), &MetaArt::Paths(), &MenuArt::Paths(),
+        &LanePictures::Paths()})
     paths.insert(paths.end(), list->begin(), list->end());
   for (int n = 1; n <= Islands::kCount; ++n)
     for (bool grey : {false, true}) paths.push_back(IslandPalette::TexturePath(n, grey));
@@ -77,6 +79,7 @@ eng::Image ContentLibrary::Make(std::string_view path) const {
   if (eng::Image img = icons_.Paint(path); !img.Empty()) return img;
   if (eng::Image img = LanePictures::Paint(path); !img.Empty()) return img;
   if (eng::Image img = meta_.Paint(path); !img.Empty()) return img;
+  if (eng::Image img = menu_.Paint(path); !img.Empty()) return img;
   return ui_.Paint(path);
 }
 

@@ -7,6 +7,7 @@
 //   "SkillPrefab/...", "Fly/flygold", "LevelFly/" + value, "Target/" + value   icons (Icons.h)
 //   "UI/..."                      screen sprites (UiSprites.h)
 //   "Meta/..."                    the scene screen's, the shop's and the wheel's pictures (MetaArt.h)
+//   "Menu/..."                    the main menu's title and badges (MenuArt.h)
 //   "Island/" + scene [+ "/Grey"]  an island's palette and its unbuilt twin (island/IslandPalette.h); draw
 //                                 them with IslandPalette::kTextureOptions
 //   "Lane/Floor", "Lane/Tiles"    the ground and the lane (LanePictures.h)
@@ -29,6 +30,7 @@
 #include "engine/render/Image.h"
 #include "game/content/CubeFaces.h"
 #include "game/content/Icons.h"
+#include "game/content/MenuArt.h"
 #include "game/content/MetaArt.h"
 #include "game/content/ObstacleFaces.h"
 #include "game/content/TextRenderer.h"
@@ -80,6 +82,7 @@ class ContentLibrary {
   Icons icons_;
   UiSprites ui_;
   MetaArt meta_;
+  MenuArt menu_;
 
   // Lookups of made content take only cacheMutex_, so a thread warming the library never stalls the
   // main thread's reads of what is already there. makeMutex_ serialises the painters and the font.

@@ -46,6 +46,7 @@
 #include "game/scene/LoadOrder.h"
 #include "game/scene/MatchPanels.h"
 #include "game/scene/MatchScene.h"
+#include "game/scene/MenuScene.h"
 #include "game/scene/MetaScene.h"
 #include "game/scene/PropScene.h"
 #include "game/scene/WaterLayout.h"
@@ -331,37 +332,34 @@ GameManager& GameScene::Build(World& w, const SceneSettings& s) {
 
   MetaScene::Build(w, canvas, gm, s.meta);
   LoadOrder::Build(w, gm);  // first-run values, sound, HUD texts: before the controller's load step
-  gm.OnSceneLoaded();
-  effects.OnSceneLoaded();
-  mode.OnSceneLoaded();  // the menu's: the colour theme of the scene in use
   // Framed for the screen the scene is shown on (its class is known now) at a session's first camera size,
-  // and again whenever the screen changes shape.
+  // and again whenever the screen changes shape; the menu's camera rig stands where it sees that lane from
+  // farther out.
   auto& framing = MakeObject(w, "LaneFraming", nullptr).AddComponent<LaneFraming>();
   framing.camera = eng::Ref<eng::Camera>(&cam);
   framing.gm = eng::Ref<GameManager>(&gm);
   framing.settings = s;
   framing.bands = hud;
   framing.Frame(eng::Screen::Size());
+  MenuScene::Build(w, canvas, gm, mode, s, red);
+  gm.OnSceneLoaded();
+  effects.OnSceneLoaded();
+  mode.OnSceneLoaded();  // the menu: no HUD, the rig's camera, the colour theme, the unlock notices
   return gm;
 }
 
-namespace {
-
-// What the mode's camera step will do once the menu moves the camera in: the in-game HUD comes up.
-void ShowHud(GameManager& gm) {
-  if (gm.modeManager && gm.modeManager->ingameUI) gm.modeManager->ingameUI->SetActive(true);
-}
-
-}  // namespace
-
 void GameScene::StartEndless(GameManager& gm) {
-  if (ModeManager* mode = gm.modeManager.Get()) mode->OnClickStartNormal();
-  ShowHud(gm);
+  ModeManager* mode = gm.modeManager.Get();
+  if (!mode) return;
+  mode->OnClickStartNormal();
+  mode->SkipCameraMove();
 }
 
 void GameScene::StartWater(GameManager& gm) {
-  if (ModeManager* mode = gm.modeManager.Get()) mode->OnClickStart50();
-  ShowHud(gm);
+  ModeManager* mode = gm.modeManager.Get();
+  if (!mode) return;
+  mode->OnClickStart50();
+  mode->SkipCameraMove();
 }
 
 }  // namespace game

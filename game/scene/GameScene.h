@@ -52,7 +52,8 @@ class GameScene {
   };
   static CubeBody AddCubeBody(eng::GameObject& object, const SceneSettings& settings);
 
-  // Starts an endless or a projectile session, as the menu's buttons do (ModeManager's entries).
+  // Starts an endless or a projectile session straight from the scene's load, as the menu's buttons do
+  // (ModeManager's entries) but without the camera's move in: a start for tests, bots and --mode.
   static void StartEndless(GameManager& gm);
   static void StartWater(GameManager& gm);
 };

@@ -115,9 +115,6 @@ void BuildParked(PanelBuilder& root, GameManager& gm) {
   auto parked = [&](const char* name) {
     return root.AddGroup(name, {{0.5f, 0.5f}, {0.0f, HudLayout::kParkedY}, {1080.0f, 200.0f}});
   };
-  const TextStyle plain = Lettering(44.0f);
-  PanelBuilder menu = parked("menuHud");
-  gm.goldText = menu.AddText("goldText", "", {kTop, {0.0f, 0.0f}, {500.0f, 60.0f}}, plain);
   gm.quitBtn = parked("quitBtn").root().ref();
   gm.quitBtn.Get()->SetActive(false);
 }
@@ -163,7 +160,7 @@ GameObject& HudLayout::Build(World& world, GameObject& canvas, GameManager& gm, 
   BuildScore(top, gm);
   BuildCombo(top, gm, audio);
   BuildBottom(ingame, gm);
-  BuildNextLabel(root, gm);
+  BuildNextLabel(ingame, gm);
   BuildFloatValues(root, gm);
   BuildParked(root, gm);
   return ingame.root();

@@ -6,7 +6,7 @@
 //                (right); kTopBand canvas units high, so the camera frames the lane below it
 //   bottom band  the aiming hint with the first-shot tip, the frame-rate line; kBottomBand units high
 //   over 3D      "下一个" over the next-cube preview (follows it as the camera moves), floating score texts
-//   parked       elements of panels that later screens open (menu) sit
+//   parked       elements of panels that later screens open (quitBtn) sit
 //                in groups kept above the top of the screen, as panels that slide in are
 #pragma once
 

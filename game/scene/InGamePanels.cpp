@@ -8,6 +8,7 @@
 #include "engine/ui/UiAnimations.h"
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
+#include "game/app/ModeManager.h"
 #include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
 #include "game/props/PropManager.h"
@@ -27,10 +28,11 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 
-// Runs `fn` on the UI manager while it lives.
-std::function<void()> On(eng::Ref<UIManager> ui, void (UIManager::*fn)()) {
-  return [ui, fn] {
-    if (UIManager* u = ui.Get()) (u->*fn)();
+// Runs `fn` on the UI manager (or the mode switch) while it lives.
+template <class Manager>
+std::function<void()> On(eng::Ref<Manager> manager, void (Manager::*fn)()) {
+  return [manager, fn] {
+    if (Manager* m = manager.Get()) (m->*fn)();
   };
 }
 
@@ -77,7 +79,7 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
     };
   };
   // The admin switch only shows in a scene with admin set; the card is as tall as what it holds.
-  PanelBuilder card = PanelStyle::OpeningPanel(canvas, "pausePanel", 0, {860.0f, gm.admin ? 1060.0f : 880.0f}, &ui.pausePanel);
+  PanelBuilder card = PanelStyle::OpeningPanel(canvas, "pausePanel", 0, {860.0f, gm.admin ? 1240.0f : 1060.0f}, &ui.pausePanel);
   PanelStyle::Ribbon(card, "pauseTitle", "暂停", 620.0f, gesture(1));
   PanelStyle::Round(card, "ClosePauseBtn", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {110.0f, 110.0f}},
                     On(u, &UIManager::ClosePause));
@@ -85,18 +87,20 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
                    On(u, &UIManager::ClosePause), "ContinueText", "UI/Play", "ContinueIcon");
   PanelStyle::Pill(card, "ReSetBtn", "重新开始", {kTop, {0.0f, -400.0f}, {620.0f, 160.0f}}, Colour::Orange,
                    On(u, &UIManager::ReSetLevel), "ReSetText", "UI/Restart", "ReSetIcon");
+  PanelStyle::Pill(card, "BackMenuBtn", "返回菜单", {kTop, {0.0f, -580.0f}, {620.0f, 160.0f}}, Colour::Blue,
+                   On(gm.modeManager, &ModeManager::OnBackMenu), "BackMenuText", "Menu/Home", "BackMenuIcon");
 
   eng::ui::TextStyle caption = PanelStyle::Ink(46.0f);
   caption.alignment = eng::TextAnchor::MiddleLeft;
   caption.bold = true;
-  card.AddText("autoShootCaption", "自动射击", {kTop, {-150.0f, -640.0f}, {300.0f, 90.0f}}, caption);
+  card.AddText("autoShootCaption", "自动射击", {kTop, {-150.0f, -820.0f}, {300.0f, 90.0f}}, caption);
   eng::Ref<eng::Button> ai =
-      PanelStyle::Pill(card, "AutoShootBtn", UIManager::kAiOff, {kTop, {150.0f, -620.0f}, {300.0f, 130.0f}},
+      PanelStyle::Pill(card, "AutoShootBtn", UIManager::kAiOff, {kTop, {150.0f, -800.0f}, {300.0f, 130.0f}},
                        Colour::Blue, On(u, &UIManager::AutoShoot), "outText", "UI/AutoOff", "aiSprite");
   ui.outText = LabelOf(ai);
   ui.aiSprite = IconOf(ai, "aiSprite");
 
-  eng::Ref<eng::Button> admin = PanelStyle::Pill(card, "adminBtn", "打开调试", {kTop, {0.0f, -800.0f}, {620.0f, 130.0f}},
+  eng::Ref<eng::Button> admin = PanelStyle::Pill(card, "adminBtn", "打开调试", {kTop, {0.0f, -980.0f}, {620.0f, 130.0f}},
                                                  Colour::Grey, On(u, &UIManager::AdminMode), "adminopenText", "UI/Gear",
                                                  "adminIcon");
   gm.adminBtn = admin.Object();
@@ -132,8 +136,10 @@ void BuildResults(PanelBuilder& canvas, GameManager& gm, UIManager& ui) {
       card.AddText("gameOverShootCountText", "", {kTop, {0.0f, -460.0f}, {820.0f, 70.0f}}, PanelStyle::Ink(40.0f));
   gm.lianxiaoJText =
       card.AddText("lianxiaoJText", "", {kTop, {0.0f, -550.0f}, {820.0f, 70.0f}}, PanelStyle::Ink(40.0f));
-  PanelStyle::Pill(card, "RestartBtn", "再来一局", {kTop, {0.0f, -680.0f}, {640.0f, 170.0f}}, Colour::Green,
+  PanelStyle::Pill(card, "RestartBtn", "再来一局", {kTop, {-200.0f, -690.0f}, {390.0f, 150.0f}}, Colour::Green,
                    On(u, &UIManager::OnReStartGame), "RestartText", "UI/Restart", "RestartIcon");
+  PanelStyle::Pill(card, "OverMenuBtn", "返回菜单", {kTop, {200.0f, -690.0f}, {390.0f, 150.0f}}, Colour::Blue,
+                   On(gm.modeManager, &ModeManager::OnBackMenuWhenOver), "OverMenuText", "Menu/Home", "OverMenuIcon");
 }
 
 void BuildAdmin(PanelBuilder& canvas, UIManager& ui) {

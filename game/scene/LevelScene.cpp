@@ -153,36 +153,11 @@ std::string LevelScene::DefaultTableFile(const std::string& dataDir) {
   return (std::filesystem::path(SceneSettings::DefaultFile(dataDir)).parent_path() / "levels.json").string();
 }
 
-void LevelScene::ShowLevelHud(GameManager& gm, bool level) {
-  // The HUD hangs under the canvas, shown or not.
-  if (GameObject* canvas = gm.world().FindWithTag("UIRoot")) {
-    for (Transform* child : canvas->transform().children()) {
-      if (child->gameObject().name() == LevelHudLayout::kRoot) child->gameObject().SetActive(level);
-    }
-  }
-  for (const eng::Ref<eng::Text>* t : {&gm.currentSourceText, &gm.bestSourceText, &gm.shootCountText}) {
-    if (eng::Text* text = t->Get()) text->gameObject().SetActive(!level);
-  }
-}
-
 void LevelScene::StartLevel(GameManager& gm) {
   ModeManager* mode = gm.modeManager.Get();
-  if (mode) {
-    if (GameObject* red = mode->redline.Get()) red->SetActive(false);
-  }
-  gm.levelMode = true;
-  gm.waterCount = 0;
-  gm.waterMode = false;
-  gm.matchMode = false;
-  gm.oneSceneMode = false;
-  if (mode) mode->SetWaterModeAndMatchMode(0, false);
-  else gm.ResetLevel(false, true);
-  if (eng::Text* gold = gm.goldTextInLevel.Get()) gold->SetText(std::to_string(Prefs::GetInt(keys::gold)));
-  // The in-game buttons (pause, the auto player) stay; the score gives way to the level's HUD.
-  if (mode) {
-    if (GameObject* hud = mode->ingameUI.Get()) hud->SetActive(true);
-  }
-  ShowLevelHud(gm, true);
+  if (!mode) return;
+  mode->StartLevel();
+  mode->SkipCameraMove();
 }
 
 }  // namespace game

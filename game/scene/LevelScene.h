@@ -48,11 +48,9 @@ class LevelScene {
   // levels.json in `dataDir`.
   static std::string DefaultTableFile(const std::string& dataDir);
 
-  // Starts level mode as the menu's level entry does: the level flags, the red line hidden, the level HUD
-  // shown, a fresh start of the level "mlevel" names.
+  // Starts level mode straight from the scene's load, as the menu's level entry does (ModeManager): the
+  // level flags, the red line hidden, a fresh start of the level "mlevel" names, the level HUD shown.
   static void StartLevel(GameManager& gm);
-  // Shows the HUD of level mode or of the other modes.
-  static void ShowLevelHud(GameManager& gm, bool level);
 };
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include "game/meta/Keys.h"
 #include "game/meta/Prefs.h"
 #include "game/props/PropManager.h"
-#include "game/scene/GameScene.h"
 
 #include <string>
 
@@ -88,10 +87,13 @@ void MetaServicesLink::ClearLauncher() {
   }
 }
 
-void MetaServicesLink::MenuFading(bool /*on*/) {}
+void MetaServicesLink::MenuFading(bool on) {
+  if (ModeManager::instance) ModeManager::instance->outDealCan = on;
+}
 
+// The endless entry itself: a trial's start is not a press of the menu's button, which a trial blocks.
 void MetaServicesLink::StartEndless() {
-  if (GameManager* gm = GameManager::instance) GameScene::StartEndless(*gm);
+  if (ModeManager::instance) ModeManager::instance->OnClickStartNormal();
 }
 
 void MetaServicesLink::PreviewTurning(bool on, eng::ObjectRef model) {

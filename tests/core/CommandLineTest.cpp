@@ -81,6 +81,8 @@ TEST(CommandLine, FromTheThirdFinishedGameOnTheScriptedShotsAreFired) {
   const auto report = nlohmann::json::parse(r.out);
   EXPECT_GT(report["session"]["shootCount"].get<int>(), 10);
   EXPECT_FALSE(report["log"]["loads"].empty());
+  EXPECT_EQ(report["props"]["skills"]["panelOpen"], false);
+  std::filesystem::remove(shots);
 }
 
 TEST(CommandLine, ScriptsPlaceCubesSetFieldsAndPauseTheApp) {
@@ -91,7 +93,7 @@ TEST(CommandLine, ScriptsPlaceCubesSetFieldsAndPauseTheApp) {
     {"t": 0.2, "type": "place", "value": 131072, "position": [6, 6, -40]},
     {"t": 2.0, "type": "pause"},
     {"t": 4.0, "type": "resume"}]})");
-  const Result r = RunGame("--headless --seconds 6 --seed 3 --script " + script + " --report json");
+  const Result r = RunGame("--headless --mode endless --seconds 6 --seed 3 --script " + script + " --report json");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["session"]["coldtime"], 0.5);
@@ -214,7 +216,7 @@ TEST(CommandLine, AnalyticsGoToTheDataFolder) {
 }
 
 TEST(CommandLine, TheFrameTimeFlagPlaysASlowDevice) {
-  const Result r = RunGame("--headless --seconds 3 --frame-time 0.05 --report json");
+  const Result r = RunGame("--headless --mode endless --seconds 3 --frame-time 0.05 --report json");
   ASSERT_EQ(r.code, 0);
   const auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["frames"], 60);
@@ -273,7 +275,7 @@ TEST(CommandLine, TheReportShowsAGameOverAndItsResults) {
     {"t": 1.0, "type": "press", "x": 540, "y": 700}, {"t": 1.1, "type": "release", "x": 540, "y": 700},
     {"t": 3.5, "type": "place", "value": 2, "position": [6, 1.3, -16]}]})");
   // The crossing offers the revive; its card is still open at 6 s.
-  Result r = RunGame("--headless --seconds 6 --script " + script + " --report json");
+  Result r = RunGame("--headless --mode endless --seconds 6 --script " + script + " --report json");
   ASSERT_EQ(r.code, 0) << r.out;
   auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["gameOver"]["ov"], true);
@@ -285,7 +287,7 @@ TEST(CommandLine, TheReportShowsAGameOverAndItsResults) {
   EXPECT_EQ(report["texts"]["btnText"], "复活");
 
   // Left alone, the card runs out and the results open.
-  r = RunGame("--headless --seconds 14 --script " + script + " --report json");
+  r = RunGame("--headless --mode endless --seconds 14 --script " + script + " --report json");
   ASSERT_EQ(r.code, 0) << r.out;
   report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["gameOver"]["overrrr"], true);

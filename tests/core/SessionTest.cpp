@@ -267,6 +267,7 @@ TEST(Session, CubeIdentifiersAreDistinctAndFollowTheSeed) {
 
 TEST(FrameRateMeter, SmoothsAndLabelsEveryThreeTenths) {
   GameFixture g;
+  g.StartEndless();  // the meter is the HUD's, which the menu does not show
   FPSDisplay* meter = g.gm().fPS.Get();
   ASSERT_NE(meter, nullptr);
   g.world().StepSeconds(3.0f, 1.0f / 30.0f);

@@ -37,7 +37,8 @@ void Open(MetaGame& g) {
 
 // Browses to scene n by the arrows, as the player would, and lets the slide and the pulse end.
 void BrowseTo(MetaGame& g, int n) {
-  while (g.map().currentSelect != n) {
+  for (int tries = 0; g.map().currentSelect != n; ++tries) {
+    ASSERT_LT(tries, 20) << "the arrows do not browse to scene " << n;
     g.Click(g.map().currentSelect < n ? "right_Arrow" : "left_Arrow");
     g.Step(1.0f);
   }
@@ -397,6 +398,10 @@ TEST(SceneScreen, UnlockingForAVideo) {
   MetaGame g;
   g.Installed();
   g.Set("mlevel", 11);
+  // The skin shop's and the wheel's notices, due at this level, were seen: none covers the screen.
+  g.Set("totolTime", 1);
+  g.Set("jiesuopf", 1);
+  g.Set("jiesuozhuan", 1);
   g.Set("unlockMap1", 1);
   g.Launch();
   Open(g);
