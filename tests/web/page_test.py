@@ -4,7 +4,8 @@ server, as a phone (390 x 844 CSS pixels, touch).
 
 Checks, each printed as it is decided:
   loads         the first frame is drawn (and how long it took), no failure message on the page
-  plays         into an endless game, then 20 s of synthetic touches (DevTools touch events) that aim and shoot
+  plays         from the menu into an endless game (two taps), then 20 s of synthetic touches (DevTools touch
+                events) that aim and shoot
   merges        the page's report (the format of --report json) shows merges and a score
   real frame    the screenshot of the page has many colours and none covers most of it
   turned        the phone turned on its side (844 x 390) and back: the lane is framed again for each shape
@@ -142,11 +143,28 @@ def wait_first_frame(browser, checks, what):
     return browser.evaluate("Module.firstFrameMs")
 
 
+def tap_menu(browser, name, timeout=30):
+    """Taps the menu's button `name` where the report's menu section says it is (the game's screen pixels,
+    origin bottom left), once the menu's groups rest."""
+    browser.wait_for("(function(){ const r = cubeshot.report(); return r && r.menu && !r.menu.sliding && "
+                     "r.modes.menuInteractable && r.menu.buttons[%s]; })()" % json.dumps(name), timeout=timeout)
+    r = report(browser)
+    x, y = r["menu"]["buttons"][name]
+    w, h = r["menu"]["screen"]
+    cx, cy = x / w * WIDTH, (1.0 - y / h) * HEIGHT
+    browser.touch("touchStart", cx, cy)
+    wait_frames(browser, 2)
+    browser.touch("touchEnd", cx, cy)
+    wait_frames(browser, 2)
+
+
 def enter_endless_game(browser):
-    """From the page's first screen into an endless game. The game starts in one until the menu exists;
-    once it does, this taps the menu's endless button (the one step to add here)."""
-    browser.wait_for("(function(){ const r = cubeshot.report(); return r && r.mode === 'endless' && "
-                     "r.session.inGame; })()", timeout=30)
+    """From the page's first screen, the main menu, into an endless game as a player goes: 经典模式, then
+    无尽模式, until the first cube waits on the launcher."""
+    tap_menu(browser, "BaseBtn")
+    tap_menu(browser, "EndlessBtn")
+    browser.wait_for("(function(){ const r = cubeshot.report(); return r && r.modes.mode === 'endless' && "
+                     "r.session.inGame && r.session.canShoot; })()", timeout=30)
 
 
 def frames_drawn(browser):
@@ -320,14 +338,14 @@ def check_journal(browser, checks):
 def run_same_game(page_url, desktop, checks):
     """The sample script with the same seed, headless on the desktop and in the page."""
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", SAMPLE_SCRIPT)
-    args = ["--headless", "--seconds", str(SAME_GAME_SECONDS), "--seed", str(SAME_GAME_SEED), "--script", script,
+    args = ["--headless", "--mode", "endless", "--seconds", str(SAME_GAME_SECONDS), "--seed", str(SAME_GAME_SEED), "--script", script,
             "--report", "json"]
     done = subprocess.run([desktop] + args, capture_output=True, text=True, timeout=300)
     if done.returncode != 0:
         checks.check("same game", False, "desktop run failed: %s" % done.stderr.strip()[-300:])
         return []
     there = json.loads(done.stdout)
-    query = "?seed=%d&script=/%s&seconds=%d&fixed-step" % (SAME_GAME_SEED, SAMPLE_SCRIPT, SAME_GAME_SECONDS)
+    query = "?mode=endless&seed=%d&script=/%s&seconds=%d&fixed-step" % (SAME_GAME_SEED, SAMPLE_SCRIPT, SAME_GAME_SECONDS)
     # A small picture: the drawing is not what is compared, and it keeps the run quick on a CPU renderer.
     with cdp.Browser(130, 281, 1.0) as browser:
         browser.open_page()

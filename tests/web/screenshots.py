@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Pictures of the page at a phone's size (390 x 844 CSS pixels, pixel ratio 2) for docs/: the game's first
-screen, play from the sample script, and the message of a browser without WebGL 2.
+screen (its main menu), play from the sample script, and the message of a browser without WebGL 2.
 
     tests/web/screenshots.py [--page build-web/page] [--out docs]
 """
@@ -29,7 +29,7 @@ def main():
             page_test.wait_frames(browser, 30, timeout=60)
             browser.screenshot(os.path.join(args.out, "web-start.png"))
             # Play: the sample script, frame by frame as a headless run, up to 30 s.
-            browser.navigate(url + "?seed=7&script=/data/scripts/sample-shots.json&seconds=30&fixed-step")
+            browser.navigate(url + "?mode=endless&seed=7&script=/data/scripts/sample-shots.json&seconds=30&fixed-step")
             browser.wait_for("(cubeshot.report() || {}).time >= 30", timeout=900, poll=1.0)
             page_test.wait_frames(browser, 5, timeout=60)
             browser.screenshot(os.path.join(args.out, "web-play.png"))
