@@ -54,9 +54,15 @@ void MenuManager::Slide(const eng::ObjectRef& down, const eng::ObjectRef& up) {
 void MenuManager::OnClickBase() { Slide(mainBtns, chooseBaseBtn); }
 
 void MenuManager::OnClickLevel() {
-  if (eng::Text* t = levelText.Get()) t->SetText(fmt::format("[第{0}关]", Prefs::GetInt(keys::mlevel)));
+  ShowLevel();
   Slide(mainBtns, chooseLevelBtn);
 }
+
+void MenuManager::ShowLevel() {
+  if (eng::Text* t = levelText.Get()) t->SetText(fmt::format("[第{0}关]", Prefs::GetInt(keys::mlevel)));
+}
+
+void MenuManager::OnSessionEnd(GameManager& /*gm*/) { ShowLevel(); }
 
 void MenuManager::OnClickNet() { Slide(mainBtns, chooseNetBtn); }
 void MenuManager::OnBackBase() { Slide(chooseBaseBtn, mainBtns); }

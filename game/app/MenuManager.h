@@ -41,6 +41,11 @@ class MenuManager : public eng::Component, public SessionPart {
   // The group at `uppos` now ("main", "base", "level" or "net"; "" while none is).
   std::string group() const;
 
+  // The level group's label, "[第{0}关]" with the stored level. Also after every session (a won level has
+  // advanced it), so a player back on the menu with the level group still up sees the level they reached.
+  void ShowLevel();
+  void OnSessionEnd(GameManager& gm) override;
+
   const char* ReportSection() const override { return "menu"; }
   void Report(const GameManager& gm, nlohmann::json& out) const override;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiAnimations.h"
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
+#include "game/app/ModeManager.h"
 #include "game/app/RotateSelectGet.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelResults.h"
@@ -35,12 +36,21 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec4 kGold{1.0f, 0.72f, 0.12f, 1.0f};
 
-using Action = void (LevelResults::*)();
-
-std::function<void()> On(LevelResults& results, Action action) {
-  return [ref = eng::Ref<LevelResults>(&results), action] {
-    if (LevelResults* r = ref.Get()) (r->*action)();
+template <class Manager>
+std::function<void()> On(eng::Ref<Manager> manager, void (Manager::*action)()) {
+  return [manager, action] {
+    if (Manager* m = manager.Get()) (m->*action)();
   };
+}
+
+std::function<void()> On(LevelResults& results, void (LevelResults::*action)()) {
+  return On(eng::Ref<LevelResults>(&results), action);
+}
+
+// The way back to the menu from a result panel.
+void MenuButton(PanelBuilder& card, GameManager& gm, const char* name, const eng::ui::Place& place) {
+  PanelStyle::Pill(card, name, "返回菜单", place, Colour::Blue, On(gm.modeManager, &ModeManager::OnBackMenuWhenOver),
+                   std::string(name) + "Text", "Menu/Home");
 }
 
 // A result panel: the full-screen group in `field`, its dim backdrop playing "open", the card with its
@@ -117,9 +127,10 @@ void BuildSuccess(PanelBuilder& root, GameManager& gm, LevelResults& results) {
   for (eng::Transform* child : get.Get()->gameObject().transform().children()) {
     if (child->gameObject().name() == "btnsSHowText") gm.btnsSHowText = eng::Ref<eng::Text>(child->gameObject().GetComponent<eng::Text>());
   }
-  eng::Ref<eng::Button> next = PanelStyle::Pill(card, "levelSuccessOtherbtn", "下一关", {kBottom, {0.0f, 70.0f}, {420.0f, 124.0f}},
+  eng::Ref<eng::Button> next = PanelStyle::Pill(card, "levelSuccessOtherbtn", "下一关", {kBottom, {200.0f, 70.0f}, {370.0f, 124.0f}},
                                                 Colour::Green, On(results, &LevelResults::Level_NextLevel), "NextText");
   gm.levelSuccessOtherbtn = next.Get()->gameObject().ref();
+  MenuButton(card, gm, "SuccessMenuBtn", {kBottom, {-200.0f, 70.0f}, {370.0f, 124.0f}});
   PanelBuilder end = card.AddGroup("levelEndObj", {kBottom, {0.0f, 240.0f}, {820.0f, 150.0f}});
   gm.levelEndObj = end.root().ref();
   TextStyle endText = PanelStyle::Ink(48.0f, PanelStyle::Hex(0xD9591A));
@@ -142,10 +153,11 @@ void BuildFailed(PanelBuilder& root, GameManager& gm, LevelResults& results) {
 }
 
 void BuildFailedReal(PanelBuilder& root, GameManager& gm, LevelResults& results) {
-  PanelBuilder card = ResultPanel(root, "levelFailedPanelReal", {860.0f, 760.0f}, "挑战失败", gm.levelFailedPanelReal);
+  PanelBuilder card = ResultPanel(root, "levelFailedPanelReal", {860.0f, 900.0f}, "挑战失败", gm.levelFailedPanelReal);
   card.AddText("failedRealText", "差一点就成功了！", {kTop, {0.0f, -230.0f}, {760.0f, 80.0f}}, PanelStyle::Ink(50.0f));
-  PanelStyle::Pill(card, "TryAgainBtn", "再试一次", {kTop, {0.0f, -450.0f}, {560.0f, 150.0f}}, Colour::Green,
+  PanelStyle::Pill(card, "TryAgainBtn", "再试一次", {kTop, {0.0f, -430.0f}, {560.0f, 150.0f}}, Colour::Green,
                    On(results, &LevelResults::Level_TryAgain), "TryAgainText", "UI/Restart");
+  MenuButton(card, gm, "FailedMenuBtn", {kTop, {0.0f, -620.0f}, {560.0f, 150.0f}});
 }
 
 }  // namespace

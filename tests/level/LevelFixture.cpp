@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "engine/ui/Text.h"
+#include "game/app/ModeManager.h"
 #include "game/level/HighLightTarget.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelResults.h"
@@ -48,6 +49,8 @@ LevelResults& LevelFixture::results() {
 }
 
 HighLightTarget& LevelFixture::tip() { return *gm().highLightTarget.Get(); }
+
+ModeManager& LevelFixture::mode() { return *gm().modeManager.Get(); }
 
 std::string LevelFixture::TextOf(const std::string& name) {
   eng::GameObject* o = world().Find(name);

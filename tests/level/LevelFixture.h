@@ -13,6 +13,7 @@
 namespace game {
 class HighLightTarget;
 class LevelResults;
+class ModeManager;
 class LevelWork;
 class TargetCell;
 }  // namespace game
@@ -54,6 +55,7 @@ class LevelFixture : public GameFixture {
   LevelWork& work();
   LevelResults& results();
   HighLightTarget& tip();
+  ModeManager& mode();
   // The text an object of that name shows ("" when there is none).
   std::string TextOf(const std::string& name);
 };

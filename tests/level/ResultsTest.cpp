@@ -4,6 +4,8 @@
 #include "LevelFixture.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "game/app/ModeManager.h"
 #include "game/level/LevelResults.h"
 #include "game/app/RotateSelectGet.h"
 
@@ -26,6 +28,12 @@ void Win(LevelFixture& g, int stepsLeft) {
   g.gm().stepCount = stepsLeft;
   g.gm().DealIfTargetSize(16, g.Cubes().front()->transform());
   ASSERT_TRUE(g.StepUntil([&] { return Active(g.gm().levelSuccessPanel); }, 3.0f));
+}
+
+void Click(LevelFixture& g, const char* button) {
+  eng::GameObject* o = g.world().Find(button);
+  ASSERT_TRUE(o && o->activeInHierarchy()) << button;
+  o->GetComponent<eng::Button>()->Click();
 }
 
 // Fails the level being played: its last step used, the offer panel up.
@@ -198,6 +206,63 @@ TEST(LevelKeys, AAndDJumpALevelAndWrapAround) {
     EXPECT_EQ(g.Key("mlevel"), c.to);
     EXPECT_EQ(g.TextOf("levelText"), "第" + std::to_string(c.to) + "关");
     EXPECT_TRUE(g.WaitForLauncher());
+  }
+}
+
+// The menu's exits as the player takes them: the pause panel's menu button while the win's 1.7 s or the
+// failure's 1.2 s still run, the success panel's menu button while the multiplier's 2.5 s run, and the
+// final failure panel's.
+TEST(LevelExit, TheMenuButtonsLeaveWhatWaitsBehindAndKeepTheWin) {
+  using Exit = void (ModeManager::*)();
+  for (const Exit exit : {&ModeManager::OnBackMenu, &ModeManager::OnBackMenuWhenOver}) {
+    LevelFixture g;
+    g.Play(Table());
+    const int gold = g.Key("gold");
+    g.gm().DealIfTargetSize(16, g.Cubes().front()->transform());
+    g.StepSeconds(0.5f);
+    (g.mode().*exit)();
+    g.StepSeconds(3.0f);
+    EXPECT_EQ(g.mode().screen(), "menu");
+    EXPECT_FALSE(Active(g.gm().levelSuccessPanel)) << "no panel over the menu";
+    EXPECT_EQ(g.Key("gold"), gold + 150 + 9 * 20) << "paid once";
+    EXPECT_EQ(g.Key("mlevel"), 2);
+  }
+  {
+    LevelFixture g;
+    g.Play(Table());
+    g.gm().stepCount = 1;
+    g.ShootYaw(28.0f);
+    g.StepSeconds(1.0f);
+    g.mode().OnBackMenu();
+    g.StepSeconds(2.0f);
+    EXPECT_FALSE(Active(g.gm().levelFailedPanel));
+    EXPECT_FALSE(g.gm().levelfailed);
+    EXPECT_EQ(g.world().clock().timeScale, 1.0f);
+  }
+  {
+    LevelFixture g;
+    g.Play(Table());
+    Win(g, 2);
+    ASSERT_TRUE(g.StepUntil([&] { return g.gm().dealBtnGold; }, 3.0f));
+    g.results().OnSelectGetGold();
+    g.StepSeconds(1.0f);
+    Click(g, "SuccessMenuBtn");
+    g.StepSeconds(3.0f);
+    EXPECT_EQ(g.mode().screen(), "menu");
+    EXPECT_FALSE(Active(g.gm().levelSuccessPanel));
+    EXPECT_TRUE(g.Cubes().empty()) << "the next level is not started behind the menu";
+  }
+  {
+    LevelFixture g;
+    g.Play(Table());
+    Fail(g);
+    g.results().OnCloseLewvFailed();
+    Click(g, "FailedMenuBtn");
+    g.StepSeconds(2.0f);
+    EXPECT_EQ(g.mode().screen(), "menu");
+    EXPECT_FALSE(Active(g.gm().levelFailedPanelReal));
+    EXPECT_EQ(g.world().clock().timeScale, 1.0f);
+    EXPECT_EQ(g.Key("mlevel"), 1);
   }
 }
 
