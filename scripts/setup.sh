@@ -19,6 +19,8 @@ PACKAGES=(
   locales
   # battle service cluster: Redis and its C client
   redis-server libhiredis-dev
+  # the online match's fault run: packet loss, partitions and resets between network namespaces
+  nftables iproute2
 )
 
 SUDO=""

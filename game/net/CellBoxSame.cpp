@@ -26,6 +26,7 @@ bool TagIsValue(const std::string& tag, int value) {
 }  // namespace
 
 void CellBoxSame::SetEnemyControl(bool on) {
+  const bool wasFollowing = enemyControl;
   enemyControl = on;
   eng::Rigidbody* body = rb.Get();
   if (!body) return;
@@ -35,7 +36,15 @@ void CellBoxSame::SetEnemyControl(bool on) {
     syncRotation = body->rotation();
     body->SetIsKinematic(true);
   } else {
+    // Taking the board: a cube still gliding (the texts came in a burst after a reconnect) starts from
+    // where the other side left it, at rest, so both sides go on from the same board.
+    if (wasFollowing) {
+      transform().SetPosition(syncPosition);
+      transform().SetRotation(syncRotation);
+    }
     body->SetIsKinematic(false);
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
     body->WakeUp();
   }
 }
