@@ -169,6 +169,8 @@ class GameEnded {
   explicit GameEnded(const Session& s) : s_(s) {}
   bool operator()() {
     const game::GameManager& gm = *s_.gm;
+    // A match has ended once the bot has seen its result through.
+    if (s_.bot) return s_.bot->done();
     if (!gm.overrrr || gm.lockToSuccess) {
       seenAt_ = -1.0;
       return false;

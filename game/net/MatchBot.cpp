@@ -84,7 +84,10 @@ void MatchBot::Update() {
     startTime_ = now;
   }
   const double sinceStart = now - startTime_;
-  if (resultTime_ < 0.0 && ResultShown(*gm)) resultTime_ = now;
+  if (resultTime_ < 0.0 && ResultShown(*gm)) {
+    resultTime_ = now;
+    gm->autoShoot = false;
+  }
   if (resultTime_ >= 0.0) {
     const bool won = options.sameScene && TurnMatch::instance &&
                      TurnMatch::instance->outcome() == TurnMatch::Outcome::kWin;
@@ -102,8 +105,9 @@ void MatchBot::Update() {
 }
 
 void MatchBot::PlayTwoScene(GameManager& gm, double /*sinceStart*/) {
-  if (!gm.matchMode || !gm.inGame || gm.matchgameOver) return;
-  if (Idle()) {
+  if (!gm.matchMode || !gm.inGame) return;
+  // A decided match is not played on: the result stands on the frozen scores.
+  if (gm.matchgameOver || Idle()) {
     gm.autoShoot = false;
     return;
   }

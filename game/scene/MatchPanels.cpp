@@ -143,7 +143,7 @@ void BuildResult(PanelBuilder& canvas, const char* name, const char* title, bool
                  eng::Ref<eng::Text>* source, eng::Ref<eng::Text>* tip, ModeManager& mode, const char* sticker) {
   PanelBuilder card = PanelStyle::OpeningPanel(canvas, name, 0, {880.0f, 860.0f}, panel);
   PanelStyle::Ribbon(card, std::string(name) + "Title", title, 640.0f);
-  card.AddImage(std::string(name) + "Sticker", {kTop, {0.0f, -230.0f}, {170.0f, 170.0f}}, {.sprite = sticker});
+  card.AddImage(std::string(name) + "Sticker", {kTop, {0.0f, -215.0f}, {150.0f, 150.0f}}, {.sprite = sticker});
   card.AddText(std::string(name) + "Caption", "本局得分", {kTop, {0.0f, -340.0f}, {600.0f, 60.0f}},
                PanelStyle::Ink(42.0f, PanelStyle::kSoftInk));
   *source = card.AddText(std::string(name) + "Source", "", {kTop, {0.0f, -400.0f}, {760.0f, 140.0f}},
