@@ -3,9 +3,12 @@
 // board, turn and opening-layout readers. A text a reader takes must keep every rule (finite positions in
 // the board's box, values, identifiers, counts, rotation components), must write back to a text that reads
 // again to the same text, and its pack goes through a PackAssembler and a registry of mirrors as a receiver
-// would apply it.
+// would apply it: a new mirror starts where the opponent's own board has the cube, every mirror takes its
+// target from the record and follows it for a few physics steps, and no pose may become non-finite.
 #include "game/net/BoardMessage.h"
 #include "game/net/BoardSpace.h"
+#include "game/net/FollowStep.h"
+#include "game/net/MirrorMapping.h"
 #include "game/net/OnlyId.h"
 #include "game/net/OpeningLayout.h"
 #include "game/net/PackAssembler.h"
@@ -74,20 +77,49 @@ void CheckRewrite(const Message& m, std::string_view text, const Box&... box) {
   Expect(twice == once, "written text not stable", text);
 }
 
-struct Receiver {
-  PackAssembler assembler;
-  std::map<std::string, bool> registry;  // identifier -> asked
+struct Mirror {
+  glm::vec3 position{0.0f}, target{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}, targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool asked = false;
+};
 
-  void Apply(const BoardPack& pack) {
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct Receiver {
+  explicit Receiver(float mirrorConstant) : mirror(mirrorConstant) {}
+  float mirror;
+  PackAssembler assembler;
+  std::map<std::string, Mirror> registry;
+
+  void Apply(const BoardPack& pack, std::string_view text) {
     const PackAssembler::Step step = assembler.Take(pack.packIndex);
     if (PackAssembler::ClearsMarks(step)) {
-      for (auto& [id, asked] : registry) asked = false;
+      for (auto& [id, m] : registry) m.asked = false;
     }
     if (PackAssembler::Applies(step)) {
-      for (const CubeRecord& r : pack.cubes) registry[r.onlyID] = true;
+      for (const CubeRecord& r : pack.cubes) {
+        auto [it, added] = registry.try_emplace(r.onlyID);
+        Mirror& m = it->second;
+        if (added) {
+          // Placed at the opponent's own coordinates in a container at the mirror line, turned half a turn:
+          // the same point as the record's.
+          m.position = MirrorPosition(MirrorPosition(r.position, mirror), mirror);
+          m.rotation = TargetRotation(r.rotation);
+        }
+        m.target = r.position;
+        m.targetRotation = TargetRotation(r.rotation);
+        m.asked = true;
+      }
     }
-    if (PackAssembler::Sweeps(step)) std::erase_if(registry, [](const auto& e) { return !e.second; });
+    if (PackAssembler::Sweeps(step)) std::erase_if(registry, [](const auto& e) { return !e.second.asked; });
     if (assembler.passcount() < 0 || assembler.passcount() >= kMaxPackIndex) std::abort();
+    for (auto& [id, m] : registry) {
+      for (int k = 0; k < 3; ++k) {
+        m.position = FollowStep::Position(m.position, m.target);
+        m.rotation = FollowStep::Rotation(m.rotation, m.targetRotation);
+      }
+      Expect(Finite(m.position) && Finite(m.rotation), "a mirror's pose became non-finite", text);
+    }
   }
 };
 
@@ -98,7 +130,7 @@ void OneText(std::string_view text, Receiver& twoScene, Receiver& shared) {
     Expect(b->pack.packIndex <= kMaxPackIndex, "pack index too big", text);
     CheckRecords(b->pack.cubes, kTwoScene.PeerBox(), text);
     CheckRewrite(*b, text, kTwoScene.PeerBox());
-    twoScene.Apply(b->pack);
+    twoScene.Apply(b->pack, text);
   } else {
     twoScene.assembler.Drop();
   }
@@ -106,7 +138,7 @@ void OneText(std::string_view text, Receiver& twoScene, Receiver& shared) {
   if (const auto t = TurnMessage::Read(text, kShared.PeerBox())) {
     CheckRecords(t->pack.cubes, kShared.PeerBox(), text);
     CheckRewrite(*t, text, kShared.PeerBox());
-    shared.Apply(t->pack);
+    shared.Apply(t->pack, text);
   } else {
     shared.assembler.Drop();
   }
@@ -122,7 +154,7 @@ void OneText(std::string_view text, Receiver& twoScene, Receiver& shared) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  Receiver twoScene, shared;
+  Receiver twoScene(kTwoSceneMirror), shared(kSameSceneMirror);
   std::size_t start = 0;
   for (int texts = 0; texts < 64 && start <= input.size(); ++texts) {
     const std::size_t end = std::min(input.find('\n', start), input.size());

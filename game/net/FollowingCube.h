@@ -1,6 +1,6 @@
 // A cube whose pose follows targets that arrive in the opponent's texts: on every physics step its body
-// closes 24 % of the distance to `syncPosition` and turns 35 % of the way to `syncRotation` (normalised), so
-// it glides between frames and never overshoots. `asked` marks a cube the board being applied mentions;
+// takes one FollowStep towards `syncPosition` and `syncRotation`, so it glides between frames and never
+// overshoots. `asked` marks a cube the board being applied mentions;
 // the sweep after a whole board removes the unmarked ones (EnemyCurrentCell).
 //
 // Two kinds follow: the display-only mirror of the two-scene match (CellBoxSync, always following) and the
@@ -21,8 +21,6 @@ namespace game {
 
 class FollowingCube : public eng::Component {
  public:
-  static constexpr float kPositionStep = 0.24f;
-  static constexpr float kRotationStep = 0.35f;
   // Below this scale a cube shrinking away destroys itself.
   static constexpr float kGoneScale = 0.15f;
 
@@ -30,10 +28,6 @@ class FollowingCube : public eng::Component {
   eng::Ref<eng::Rigidbody> rb;
   glm::vec3 syncPosition{0.0f};
   glm::quat syncRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-  // The next pose on the way to the targets, from the current one.
-  static glm::vec3 StepPosition(const glm::vec3& current, const glm::vec3& target);
-  static glm::quat StepRotation(const glm::quat& current, const glm::quat& target);
 
   void Awake() override;
   void FixedUpdate() override;
