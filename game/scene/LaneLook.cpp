@@ -151,7 +151,9 @@ void LaneLook::MakeLaneArt(eng::World& world, const SceneSettings& s, eng::Trans
   auto& red = Flat(world, "RedLineArt", parent, {0.0f, 0.03f, l.redLineZ}, {2.0f * l.halfWidth, 0.04f, 0.35f},
                    eng::MeshFactory::Box(), k.redLine, 0.0f, false);
   red.material().lit = false;
-  // Drawn under the red line's trigger, so hiding the red line (level mode) hides its stripe too.
+  // The own lane's stripe is drawn under the red line's trigger, so hiding the red line (level mode) hides
+  // it too; the opponent's stays in its mirrored scene, shown only with it.
+  if (parent != Root(world, "selfScene")) return;
   if (eng::GameObject* trigger = world.Find("red")) red.transform().SetParent(&trigger->transform(), true);
 }
 
