@@ -83,6 +83,16 @@ TEST(MenuCommandLine, AScriptedRunPlaysEndlessAndProjectileThroughTheMenu) {
             "<color=#FF0000>最佳:" + std::to_string(keys["bestsourceHD"].get<int>()) + "</color>");
 }
 
+// What scripts/play.sh runs on a machine with no display: two taps from the menu into an endless game,
+// which the auto player then plays.
+TEST(MenuCommandLine, TheMenuScriptTapsIntoAGameTheAutoPlayerPlays) {
+  const Result r = RunGame("--seconds 12 --seed 1 --autoplay --script " + Repo("data/scripts/menu-endless.json"));
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.report["modes"]["mode"], "endless");
+  EXPECT_EQ(r.report["modes"]["screen"], "inMode");
+  EXPECT_GT(r.report["session"]["shootCount"].get<int>(), 3);
+}
+
 TEST(MenuCommandLine, TheQuitDialogEndsTheRun) {
   const auto script = std::filesystem::temp_directory_path() / ("cubeshot-quit-" + std::to_string(::getpid()) + ".json");
   std::ofstream(script) << R"({"events": [{"t": 1.0, "type": "key_tap", "key": "Escape"},
