@@ -51,7 +51,8 @@ void BM_EnterEndless(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_EnterEndless)->Unit(benchmark::kMicrosecond);
+// Each iteration also plays 2.5 s of game untimed: a fixed count keeps the run short.
+BENCHMARK(BM_EnterEndless)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 // One iteration: from the endless button's press on the menu to a cube ready on the launcher, frame by
 // frame at 1/64 s; then back to the menu, untimed.
@@ -72,6 +73,6 @@ void BM_EndlessButtonToFirstShot(benchmark::State& state) {
   }
   state.counters["seconds"] = seconds;
 }
-BENCHMARK(BM_EndlessButtonToFirstShot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessButtonToFirstShot)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
