@@ -223,6 +223,7 @@ void LuckyRoll::Grant(int prize) {
 }
 
 void LuckyRoll::Marker(bool on) {
+  markerOn_ = on;
   if (eng::GameObject* marker = shake.Get()) marker->SetActive(on);
 }
 

@@ -128,6 +128,8 @@ class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
   void AdBackRot();
   // Turning, or stopped with its prize not yet shown: a second spin now would take the first one's prize.
   bool busy() const;
+  // Shows on `shake` what the wheel last said of its marker (for a marker given after the load).
+  void RefreshMarker() { Marker(markerOn_); }
 
   // One draw of the wheel's own stream: t from 0 to 100.
   float DrawT() { return random_.Range(0.0f, 100.0f); }
@@ -143,6 +145,7 @@ class LuckyRoll : public eng::ProcessInstance<LuckyRoll> {
 
   eng::Random random_;
   float angle_ = 0.0f;     // the wheel's angle, kept here and shown on rotObj
+  bool markerOn_ = false;  // what the marker shows, kept for one given later
   float elapsed_ = 0.0f;   // scaled seconds since the spin started
   float startSpeed_ = 0.0f;
 };

@@ -128,6 +128,9 @@ void BuildEntries(PanelBuilder& ui, GameManager& gm, ModeManager& mode) {
                            On(eng::Ref<LuckyRoll>(wheel), &LuckyRoll::OnClickLuckyRoll), wheel ? &wheel->shake : nullptr);
   Entry(ui, "mapObj", "ScenesBtn", "Menu/Scenes", "场景", kTopRight, {-40.0f, -730.0f},
         On(eng::Ref<MapManager>(map), &MapManager::OnGetInMapPanel), map ? &map->shake : nullptr);
+  // The managers' markers were decided at their load, before these dots were made.
+  if (wheel) wheel->RefreshMarker();
+  if (map) map->DealIfShake();
   // The shop and the wheel show once they are unlocked (ModeManager::CheckIFUnlockSkinMode).
   shop.SetActive(false);
   roll.SetActive(false);

@@ -29,9 +29,9 @@ constexpr const char* kBuilt = "<color=#FFFFFF><size=40>已建造</size>\n<size=
 
 eng::Camera& CameraOf(MapManager& map) { return *map.cam.Get()->GetComponent<eng::Camera>(); }
 
-// Opens the screen and lets the camera and the canvases get there.
+// Opens the screen from the menu and lets the camera and the canvases get there.
 void Open(MetaGame& g) {
-  g.map().OnGetInMapPanel();
+  g.Click("ScenesBtn");
   g.Step(1.5f);
 }
 
@@ -497,6 +497,17 @@ TEST(SceneScreen, TheBarsSettleOnTheirShareWithoutOvershooting) {
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.75f);
   g.Step(1.0f);
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.75f) << "the factor is never above 1";
+}
+
+// The menu's scene entry marks what waits on the screen (a trial card here) from the load on: the marker
+// is made with the menu, after the scene screen's load step decided it.
+TEST(SceneScreen, TheMenuEntryIsMarkedFromTheLoadOn) {
+  MetaGame g;
+  g.Installed();
+  g.Set("tiyan", 1);
+  g.Launch();
+  ASSERT_TRUE(g.map().shake.Get());
+  EXPECT_TRUE(g.map().shake.Get()->activeInHierarchy());
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ namespace {
 
 TEST(WheelPanel, AFreshInstallOffersItsFreeSpin) {
   MetaGame g;
+  g.Set("jiesuopf", 1);
+  g.Set("jiesuozhuan", 1);
+  g.Set("totolTime", 1);  // an install that has played: the menu shows the wheel's entry
   g.Launch();
   LuckyRoll& wheel = g.wheel();
-  eng::GameObject& marker = g.world().CreateObject("wheelMarker");
-  wheel.shake = marker.ref();
-  marker.SetActive(true);  // shown by the load of a fresh install
-  wheel.OnClickLuckyRoll();
+  ASSERT_TRUE(wheel.shake.Get());
+  eng::GameObject& marker = *wheel.shake.Get();
+  EXPECT_TRUE(marker.activeInHierarchy()) << "the menu's wheel entry marks the free spin from the load on";
+  g.Click("WheelBtn");
   EXPECT_TRUE(g.Shown("luckyRollPanel"));
   EXPECT_TRUE(g.Shown("adOrFree1"));
   EXPECT_FALSE(g.Shown("adOrFree0"));
