@@ -1,7 +1,7 @@
 // The executable driven from its menu as a player would, by the shipped scripts the guide's pictures are
-// taken with: the scene screen browsed to a scene being built and a locked one, a skin too dear and one
-// bought and used, the wheel's free spin to its prize and back to the menu. What the report says at the
-// end is what the player saw and what was stored.
+// taken with: the scene screen browsed to a scene being built and a locked one, a scene chosen and played
+// in, a skin too dear and one bought and used, the wheel's free spin to its prize and back to the menu.
+// What the report says at the end is what the player saw and what was stored.
 #include "game/meta/LuckyRoll.h"
 #include "GameProcess.h"
 
@@ -44,6 +44,20 @@ TEST(ScreensFromTheMenu, TheSceneScreenBrowsesFromTheMenu) {
   EXPECT_EQ(texts["addUnlckShow0Text"], "免费") << "the day is known and scene 2 is owned: today's free boost";
   EXPECT_EQ(r["modes"]["menuAlpha"], 0.0) << "the screen faded the menu out";
   EXPECT_FALSE(r["modes"]["menuInteractable"].get<bool>());
+}
+
+TEST(ScreensFromTheMenu, AChosenSceneIsPlayedInWithWhatIsBuiltOfIt) {
+  // 场景, right, 使用场景, the close button, 经典模式, 无尽模式: an endless game in scene 2, whose island shows
+  // its 7 built parts again (the screen showed it whole).
+  const nlohmann::json r = Play("choose-scene.json", 10.0,
+                                " --set unlockMap0=1 --set buildMap0=0 --set unlockMap1=1 --set buildMap1=9000");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["keys"]["currentMap"], 2);
+  EXPECT_EQ(r["modes"]["mode"], "endless");
+  const nlohmann::json& scenes = r["meta"]["scenes"];
+  EXPECT_FALSE(scenes["screenOpen"].get<bool>());
+  EXPECT_EQ(scenes["currentSelect"], 2);
+  EXPECT_EQ(scenes["scenes"][1]["colouredParts"], 7);
 }
 
 TEST(ScreensFromTheMenu, TheShopBuysAndUsesASkin) {
