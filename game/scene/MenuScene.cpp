@@ -18,7 +18,9 @@
 #include "game/meta/SaveManager.h"
 #include "game/scene/LevelHudLayout.h"
 #include "game/scene/MenuDialogs.h"
+#include "game/scene/LaneFraming.h"
 #include "game/scene/MenuLayout.h"
+#include "game/scene/MenuRig.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,20 +33,7 @@ namespace {
 
 using eng::GameObject;
 
-struct Pose {
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float size = 1.0f;
-};
-
-Pose PoseOf(const eng::Camera& c) {
-  return {c.transform().position(), c.transform().rotation(), c.orthographicSize};
-}
-
-void Apply(eng::Camera& c, const Pose& p) {
-  c.transform().SetPositionAndRotation(p.position, p.rotation);
-  c.orthographicSize = p.size;
-}
+using Pose = MenuRig::Pose;
 
 Pose Between(const Pose& a, const Pose& b, float t) {
   return {glm::mix(a.position, b.position, t), glm::slerp(a.rotation, b.rotation, t), glm::mix(a.size, b.size, t)};
@@ -55,7 +44,7 @@ Pose Between(const Pose& a, const Pose& b, float t) {
 eng::UiAnimation GlideTo(std::function<Pose()> target) {
   return [target = std::move(target)](GameObject& rig) {
     eng::Camera* camera = rig.GetComponent<eng::Camera>();
-    const Pose from = camera ? PoseOf(*camera) : Pose{};
+    const Pose from = camera ? MenuRig::PoseOf(*camera) : Pose{};
     auto progress = std::make_shared<float>(0.0f);
     const eng::ObjectRef ref(rig);
     return eng::tween::To<float>(
@@ -63,7 +52,7 @@ eng::UiAnimation GlideTo(std::function<Pose()> target) {
                [progress, from, target, ref](float t) {
                  *progress = t;
                  GameObject* o = ref.Get();
-                 if (eng::Camera* c = o ? o->GetComponent<eng::Camera>() : nullptr) Apply(*c, Between(from, target(), t));
+                 if (eng::Camera* c = o ? o->GetComponent<eng::Camera>() : nullptr) MenuRig::Apply(*c, Between(from, target(), t));
                },
                1.0f, MenuScene::kMoveSeconds)
         .SetEase(eng::Ease::InOutSine);
@@ -82,22 +71,28 @@ GameObject& BuildRig(eng::World& w, eng::Camera& play) {
   cam.backgroundColor = play.backgroundColor;
   cam.skyTopColor = play.skyTopColor;
   cam.clearFlags = play.clearFlags;
-  Pose menu = PoseOf(play);
-  menu.size *= MenuScene::kZoom;
-  menu.position += play.transform().up() * MenuScene::kLift;
-  menu.rotation = glm::angleAxis(glm::radians(MenuScene::kTilt), play.transform().right()) * menu.rotation;
-  Apply(cam, menu);
+  auto& rig = o.AddComponent<MenuRig>();
+  rig.play = eng::Ref<eng::Camera>(&play);
+  if (GameObject* f = w.Find("LaneFraming")) rig.framing = eng::Ref<LaneFraming>(f->GetComponent<LaneFraming>());
+  rig.firstSize = play.orthographicSize;
+  rig.TakeMenuPose();
+  MenuRig::Apply(cam, rig.menuPose());
 
   auto& anim = o.AddComponent<eng::UiAnimator>();
   anim.useRealTime = false;
   const eng::ObjectRef playRef(play.gameObject());
+  const eng::Ref<MenuRig> menu(&rig);
+  auto menuPose = [menu] {
+    const MenuRig* r = menu.Get();
+    return r ? r->menuPose() : Pose{};
+  };
   anim.AddBool(
-      "in", GlideTo([playRef, menu] {
+      "in", GlideTo([playRef, menuPose] {
         GameObject* p = playRef.Get();
         const eng::Camera* c = p ? p->GetComponent<eng::Camera>() : nullptr;
-        return c ? PoseOf(*c) : menu;
+        return c ? MenuRig::PoseOf(*c) : menuPose();
       }),
-      GlideTo([menu] { return menu; }));
+      GlideTo(menuPose));
   return o;
 }
 

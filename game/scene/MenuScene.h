@@ -1,12 +1,12 @@
 // The main menu's part of the scene, as an editor would hold it: the menu's camera rig (cam1) with its
 // "in" move onto the play camera (cam2), the menu canvas (MenuLayout), the dialogs over it (MenuDialogs),
-// the opening skill panel (SkillPanelLayout), the menu manager, and every reference of the mode switch.
+// the menu manager, and every reference of the mode switch and the scene screen.
 //
 //   rig pose   the menu sees the whole island of the scene in use with the lane on it, from farther out
 //              (kZoom times the play camera's size), tilted a little towards the horizon (kTilt degrees)
 //              and moved along the camera's up (kLift), so the island sits between the title and the
-//              buttons; "in" glides it onto the play camera in kMoveSeconds, following that camera as it
-//              settles, and "in" = false glides it back
+//              buttons, and follows the screen's shape (MenuRig); "in" glides it onto the play camera in
+//              kMoveSeconds, following that camera as it settles, and "in" = false glides it back
 //
 //     game::MenuScene::Build(world, canvas, gm, mode, settings, red);   // by GameScene::Build
 #pragma once

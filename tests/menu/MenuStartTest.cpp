@@ -11,9 +11,11 @@
 #include "game/core/SessionPart.h"
 #include "game/meta/MapManager.h"
 #include "game/props/OpeningSkills.h"
+#include "game/scene/MenuScene.h"
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -232,6 +234,31 @@ TEST(Menu, TheCameraRigMovesInOntoThePlayCameraAndBack) {
   g.StepSeconds(0.6f);
   EXPECT_LT(glm::distance(rig.transform().position(), menuAt), 1e-3f);
   EXPECT_FLOAT_EQ(rig.orthographicSize, menuSize);
+}
+
+// A phone turned on its side on the menu: the play camera is framed again for the new shape and the rig,
+// resting on the menu, stands at the menu's pose over that lane; a game in the new shape leads back there.
+TEST(Menu, TheRigFollowsTheScreensShape) {
+  MenuGame g;
+  eng::Camera& rig = RigCamera(g);
+  eng::Camera& play = *g.gm().cam;
+  const glm::ivec2 upright = eng::Screen::Size();
+  const glm::vec3 uprightAt = rig.transform().position();
+  const float playZ = play.transform().position().z;
+  auto menuPose = [&] { return play.transform().position() + play.transform().up() * MenuScene::kLift; };
+  eng::Screen::SetSize({upright.y, upright.x});
+  g.StepFrames(3);
+  EXPECT_GT(std::abs(play.transform().position().z - playZ), 0.1f) << "the lane is framed again";
+  EXPECT_LT(glm::distance(rig.transform().position(), menuPose()), 1e-3f);
+  EXPECT_GT(glm::distance(rig.transform().position(), uprightAt), 0.1f);
+  const glm::vec3 sideAt = rig.transform().position();
+  g.EnterEndless();
+  g.mode().OnBackMenu();
+  g.StepSeconds(1.0f);
+  EXPECT_LT(glm::distance(rig.transform().position(), sideAt), 1e-3f);
+  eng::Screen::SetSize(upright);
+  g.StepFrames(3);
+  EXPECT_LT(glm::distance(rig.transform().position(), uprightAt), 1e-3f);
 }
 
 // From the third finished game the skill panel opens 0.501 s after the start (with the unlock banner at the
