@@ -207,6 +207,25 @@ TEST(OfferAds, ADueAdComesAtTheNextOfferEndWithItsNoteAndNotAfterAnOfferVideo) {
   EXPECT_EQ(g.Interstitials(), 2);
 }
 
+TEST(OfferAds, AnOfferEndingOverAVideoAsksForNoAdAndTheNextEndShowsIt) {
+  Offers g;
+  g.StepSeconds(300.5f);
+  ASSERT_TRUE(g.props().onfullYime);
+  ASSERT_TRUE(g.OfferAfterMerge(512));
+  g.Click("bombBtn");  // an empty stock: the bomb's video, longer than the offer
+  ASSERT_EQ(g.Requests(55), 1);
+  g.LetTheOfferRunOut();
+  ASSERT_TRUE(g.network().IsShowing());
+  EXPECT_EQ(g.Interstitials(), 0) << "none asked for over the video";
+  EXPECT_TRUE(g.props().onfullYime) << "still due";
+  g.network().PressClose();  // closed early: nothing paid
+  g.StepSeconds(0.5f);
+  ASSERT_TRUE(g.OfferAfterMerge(512));
+  g.LetTheOfferRunOut();
+  EXPECT_EQ(g.Interstitials(), 1);
+  EXPECT_FALSE(g.props().onfullYime);
+}
+
 TEST(OfferAds, OverTwentyMinutesOfOffersTheAdsComeAtOfferEndsTheirIntervalApart) {
   Offers g;
   std::vector<double> ads;
