@@ -80,7 +80,7 @@ void GameManager::StartInit() {
   const bool endlessOrWater = !levelMode && !matchMode && !oneSceneMode;
   ShowSessionTexts();
   if (matchMode) matchgameOver = false;
-  else if (!levelMode && jiesuo5 == 3) SetActiveOf(tioaofu, true);  // skills unlock with the third finished game
+  else if (!levelMode && jiesuo5 == 3) ShowFirstUnlockSkill();  // skills unlock with the third finished game
 
   // From the third finished game on, the opening skill panel opens play when it is left; until a part
   // takes that over, play starts as without a skill.
@@ -497,6 +497,7 @@ void GameManager::Clean248Card() {
 void GameManager::DestroyPart248() {
   if (ClearCard* c = clearCard.Get()) c->DestroyPart248(*this);
 }
+void GameManager::ShowFirstUnlockSkill() { SetActiveOf(tioaofu, true); }
 void GameManager::ShowChooseSkillPanel() {
   if (OpeningSkills* s = openingSkills.Get()) s->ShowChooseSkillPanel(*this);
 }

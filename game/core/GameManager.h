@@ -306,8 +306,9 @@ class GameManager : public eng::ProcessInstance<GameManager> {
   // The clear-card button, and its sweep of the 2, 4 and 8 cubes.
   void Clean248Card();
   void DestroyPart248();
-  // The opening skills: the panel, a card's button, the reward of the paid choice's video (688), the
-  // panel's close button, the skill's icon flying to the HUD.
+  // The opening skills: the banner of the game that unlocks them, the panel, a card's button, the reward of
+  // the paid choice's video (688), the panel's close button, the skill's icon flying to the HUD.
+  void ShowFirstUnlockSkill();
   void ShowChooseSkillPanel();
   void OnChooseSkill(int type);
   void SkillAdBack();
