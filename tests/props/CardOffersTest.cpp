@@ -4,6 +4,8 @@
 #include "PropsFixture.h"
 
 #include "engine/runtime/GameObject.h"
+#include "game/app/ModeManager.h"
+#include "game/props/ClearCard.h"
 #include "game/core/CellBox.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,58 @@ TEST(Session, ARestartStopsEveryOfferAndDropsAWaitingBomb) {
   EXPECT_FALSE(g.props().flyinnow);
   EXPECT_EQ(g.TextOf("late2NoThkbtnText"), "<hidden>") << "no decline button of the old offer";
   EXPECT_TRUE(g.CubeWaits());
+}
+
+// Leaving to the menu from the pause panel in the middle of each of the props' timed work: nothing of the
+// old game follows on the menu (no free prop, no ad, no end of a game, no cube loaded).
+TEST(Session, LeavingToTheMenuMidwayLetsNothingOfTheGameFollow) {
+  struct Case {
+    const char* name;
+    void (*start)(Cards&);
+  };
+  const Case cases[] = {
+      {"a merge offer with an ad due", [](Cards& g) {
+         g.props().onfullYime = true;
+         g.gm().DealSourceCurrent(512);
+         g.StepSeconds(1.5f);
+         ASSERT_TRUE(g.props().flyingOut());
+       }},
+      {"the revive card", [](Cards& g) {
+         g.CrossTheLine();
+         ASSERT_TRUE(g.props().over);
+       }},
+      {"the rescue card", [](Cards& g) {
+         g.OpenRescue();
+         ASSERT_TRUE(g.props().fullovernow);
+       }},
+      {"a bomb in flight", [](Cards& g) {
+         g.store().SetInt("bomb", 1);
+         g.Click("bombBtn");
+         g.StepSeconds(0.5f);
+         g.Shoot();
+         g.StepFrames(2);
+       }},
+      {"a clear card's sweep", [](Cards& g) {
+         for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) g.PlaceCube(2, {x, 0.0f, -30.0f});
+         g.store().SetInt("card248", 1);
+         g.Click("card248Btn");
+         ASSERT_TRUE(g.gm().clearCard->sweeping());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cards g;
+    c.start(g);
+    ModeManager::instance->OnBackMenu();
+    g.StepSeconds(12.0f);
+    EXPECT_FALSE(g.props().flyingOut() || g.props().cardCountingDown() || g.gm().clearCard->sweeping());
+    EXPECT_FALSE(g.props().over || g.props().fullovernow || g.props().flyinnow);
+    EXPECT_EQ(g.Key("bomb") + g.Key("wan"), 0) << "no free prop";
+    EXPECT_EQ(g.Interstitials(), 0);
+    EXPECT_EQ(g.Key("jiesuo5"), 0) << "no game ended";
+    EXPECT_FALSE(g.gm().BombNow);
+    EXPECT_FALSE(g.gm().BoxNow) << "no cube loaded behind the menu";
+  }
 }
 
 }  // namespace
