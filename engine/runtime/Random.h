@@ -13,6 +13,8 @@
 #include <random>
 #include <utility>
 
+#include <glm/vec3.hpp>
+
 namespace eng {
 
 class Random {
@@ -34,6 +36,17 @@ class Random {
     return unit * (upper - from) + from;
   }
   float Value() { return Range(0.0f, 1.0f); }
+  // A vector of three draws from [from, to], each as Range draws it. z is drawn first, then y, then x: the
+  // order the desktop build's compiler evaluated a constructor's three draws in (that order is the
+  // compiler's choice, and the browser's compiler chooses the other one), so every build draws the same
+  // vector from the same seed and desktop runs keep their numbers.
+  template <class T>
+  glm::vec3 Vector(T from, T to) {
+    const auto z = static_cast<float>(Range(from, to));
+    const auto y = static_cast<float>(Range(from, to));
+    const auto x = static_cast<float>(Range(from, to));
+    return {x, y, z};
+  }
   std::uint32_t Bits() { return static_cast<std::uint32_t>(engine_()); }
 
  private:

@@ -46,7 +46,7 @@ float EffectManagerFly::ScatterScale() const {
 glm::vec3 EffectManagerFly::InsideUnitSphere() {
   eng::Random& r = world().random();
   for (int i = 0; i < 32; ++i) {
-    const glm::vec3 p(r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f));
+    const glm::vec3 p = r.Vector(-1.0f, 1.0f);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
   return glm::vec3(0.0f);

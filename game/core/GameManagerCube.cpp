@@ -50,10 +50,7 @@ void GameManager::OutShowParticales(eng::Transform& pos) {
 }
 
 void GameManager::AddRandomRotate(eng::Rigidbody& body) {
-  eng::Random& r = world().random();
-  const glm::vec3 torque(static_cast<float>(r.Range(-1000, 999)), static_cast<float>(r.Range(-1000, 999)),
-                         static_cast<float>(r.Range(-1000, 999)));
-  body.AddTorque(torque, eng::ForceMode::Impulse);
+  body.AddTorque(world().random().Vector(-1000, 999), eng::ForceMode::Impulse);
 }
 
 CellBox* GameManager::MakeCube(int value, eng::Transform& parent) {

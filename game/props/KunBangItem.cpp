@@ -56,10 +56,7 @@ eng::Routine KunBangItem::JumpAnim() {
 }
 
 void KunBangItem::AddRandomRotate(eng::Rigidbody& body) {
-  eng::Random& r = world().random();
-  const glm::vec3 torque(static_cast<float>(r.Range(-1500, 1500)), static_cast<float>(r.Range(-1500, 1500)),
-                         static_cast<float>(r.Range(-1500, 1500)));
-  body.AddTorque(torque, eng::ForceMode::Impulse);
+  body.AddTorque(world().random().Vector(-1500, 1500), eng::ForceMode::Impulse);
 }
 
 void KunBangItem::Update() {

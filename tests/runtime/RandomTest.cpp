@@ -50,6 +50,17 @@ TEST(RandomTest, TheSameSeedGivesTheSameNumbers) {
   EXPECT_EQ(reals, (std::vector<float>{13.3009186f, 16.0284195f, -9.71367741f}));
 }
 
+// A vector's three draws come in one order in every build (z, y, x: the seed's first three numbers above
+// land in x last), whatever order a compiler evaluates arguments in.
+TEST(RandomTest, AVectorDrawsItsComponentsInOneOrder) {
+  eng::Random r(7);
+  EXPECT_EQ(r.Vector(-1000, 999), glm::vec3(-766.0f, 898.0f, 508.0f));
+  eng::Random again(7);
+  const float z = again.Range(-20.0f, 20.0f), y = again.Range(-20.0f, 20.0f), x = again.Range(-20.0f, 20.0f);
+  eng::Random reals(7);
+  EXPECT_EQ(reals.Vector(-20.0f, 20.0f), glm::vec3(x, y, z));
+}
+
 TEST(RandomTest, RangesIncludeBothEndsAndAcceptReversedBounds) {
   eng::Random r(3);
   bool low = false, high = false;
