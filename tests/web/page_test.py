@@ -12,7 +12,7 @@ Checks, each printed as it is decided:
   best kept     the best score in the store survives a reload of the page
   journal       values left in the store's localStorage journal (a page closed mid-sync) are set again on load
   same game     with --desktop: a scripted run in the page (fixed 1/64 s frames) and the same script headless on
-                the desktop have the same loads, merges and score for the same seed
+                the desktop have the same loads, merges, score and final board for the same seed
   console       no console error and no uncaught exception on any of the pages
 Exit status 0 only when every check holds. Pictures land in --out.
 """
@@ -33,7 +33,7 @@ import cdp  # noqa: E402
 
 WIDTH, HEIGHT = 390, 844
 SHOOT_SECONDS = 20.0
-SAME_GAME_SECONDS = 15  # the sample script stays bit-identical this long (see docs/web.md)
+SAME_GAME_SECONDS = 30  # long enough for merged cubes to spin and meet others (see docs/web.md)
 SAME_GAME_SEED = 7
 SAMPLE_SCRIPT = "data/scripts/sample-shots.json"
 
@@ -361,10 +361,14 @@ def run_same_game(page_url, desktop, checks):
             return tuple(round(v, 4) for v in p) if isinstance(p, list) else p
         return [(e["t"], e["value"], where(e.get("position"))) for e in r["log"][kind]]
 
+    def board(r):  # every cube where it lies and how it is turned, to the last bit
+        return [(c["onlyID"], c["label"], c["position"], c["rotation"], c["scale"]) for c in r["cubes"]]
+
     differs = [what for what, a, b in (("loads", events(here, "loads"), events(there, "loads")),
                                        ("merges", events(here, "merges"), events(there, "merges")),
                                        ("scores", here["scores"], there["scores"]),
-                                       ("frames", here["frames"], there["frames"])) if a != b]
+                                       ("frames", here["frames"], there["frames"]),
+                                       ("board", board(here), board(there))) if a != b]
     same = not differs
     checks.check("same game", same, "seed %d, %d s of %s: %d loads, %d merges, score %d (desktop: %d, %d, %d)%s"
                  % (SAME_GAME_SEED, SAME_GAME_SECONDS, SAMPLE_SCRIPT, len(here["log"]["loads"]),
