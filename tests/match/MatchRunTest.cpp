@@ -154,24 +154,31 @@ void PrintFigures(const char* what, const MatchFigures& f) {
             << f.handOvers << "\n";
 }
 
-TEST(MatchRun, TwoSceneMatchWithMirroringOverLoopback) {
+// A standalone service, bot A and 0.3 s later bot B (seeds `seed` and `seed` + 1), both with `extra`; the
+// two reports once both have exited 0.
+void PlayMatch(const std::string& mode, int seed, const std::vector<std::string>& extra, nlohmann::json& ra,
+               nlohmann::json& rb) {
   Folder dir;
   Service service;
   Child server({CUBESHOT_BATTLE_BIN, "--address", "127.0.0.1", "--port", std::to_string(service.port), "--log-level",
                 "warn"},
                dir / "server.log", {{"CUBESHOT_BATTLE_GAMES", service.gameId + ":" + service.key}});
+  Child botA(Bot(mode, service.address, seed, dir / "a.json", extra), dir / "a.log", service.gameEnv);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Child botB(Bot(mode, service.address, seed + 1, dir / "b.json", extra), dir / "b.log", service.gameEnv);
+  ASSERT_EQ(botA.Wait(150), 0) << Tail(dir / "a.log");
+  ASSERT_EQ(botB.Wait(30), 0) << Tail(dir / "b.log");
+  ra = Load(dir / "a.json");
+  rb = Load(dir / "b.json");
+  ASSERT_FALSE(ra.is_null() || rb.is_null());
+}
+
+TEST(MatchRun, TwoSceneMatchWithMirroringOverLoopback) {
   // A pile on each board makes it more than one pack from the first frame on.
   const std::vector<std::string> match{"--scene-set", "session.sync=true", "--scene-set", "session.matchTime=30",
                                        "--scene-set", "session.aIAimTime=0.4", "--pile", "18"};
-  const std::vector<std::string>& a = match;
-  const std::vector<std::string>& b = match;
-  Child botA(Bot("match", service.address, 21, dir / "a.json", a), dir / "a.log", service.gameEnv);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Child botB(Bot("match", service.address, 22, dir / "b.json", b), dir / "b.log", service.gameEnv);
-  ASSERT_EQ(botA.Wait(150), 0) << Tail(dir / "a.log");
-  ASSERT_EQ(botB.Wait(30), 0) << Tail(dir / "b.log");
-  const nlohmann::json ra = Load(dir / "a.json"), rb = Load(dir / "b.json");
-  ASSERT_FALSE(ra.is_null() || rb.is_null());
+  nlohmann::json ra, rb;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch("match", 21, match, ra, rb));
   EXPECT_FALSE(ra["match"]["service"]["embedded"].get<bool>()) << "the standalone service was there";
   const std::vector<std::string> faults = CheckScoreMatch(ra, rb, true);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
@@ -179,20 +186,10 @@ TEST(MatchRun, TwoSceneMatchWithMirroringOverLoopback) {
 }
 
 TEST(MatchRun, TurnMatchOverLoopback) {
-  Folder dir;
-  Service service;
-  Child server({CUBESHOT_BATTLE_BIN, "--address", "127.0.0.1", "--port", std::to_string(service.port), "--log-level",
-                "warn"},
-               dir / "server.log", {{"CUBESHOT_BATTLE_GAMES", service.gameId + ":" + service.key}});
   const std::vector<std::string> match{"--scene-set", "session.levelAimBox=64", "--scene-set", "session.aIAimTime=0.4",
                                        "--scene-set", "session.turnTime=8"};
-  Child botA(Bot("same", service.address, 31, dir / "a.json", match), dir / "a.log", service.gameEnv);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Child botB(Bot("same", service.address, 32, dir / "b.json", match), dir / "b.log", service.gameEnv);
-  ASSERT_EQ(botA.Wait(150), 0) << Tail(dir / "a.log");
-  ASSERT_EQ(botB.Wait(30), 0) << Tail(dir / "b.log");
-  const nlohmann::json ra = Load(dir / "a.json"), rb = Load(dir / "b.json");
-  ASSERT_FALSE(ra.is_null() || rb.is_null());
+  nlohmann::json ra, rb;
+  ASSERT_NO_FATAL_FAILURE(PlayMatch("same", 31, match, ra, rb));
   const std::vector<std::string> faults = CheckTurnMatch(ra, rb);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
   const MatchFigures f = FiguresOf(ra, rb);

@@ -7,12 +7,12 @@ namespace game::test {
 void ScriptedService::Add(std::string op, std::string detail, std::function<void(int)> done) {
   s_->log.push_back({std::move(op), std::move(detail), std::move(done)});
   const std::size_t i = s_->log.size() - 1;
-  // A text that went out is answered when its frame comes; the test plays frames itself.
+  // A text that went out is answered only when the test says: it plays the frames itself.
   if (s_->answerAtOnce && s_->log[i].op != "send") {
     if (auto& d = s_->log[i].done) d(0);
     return;
   }
-  if (s_->log[i].op != "send") s_->unanswered.push_back(i);
+  s_->unanswered.push_back(i);
 }
 
 bool ScriptedService::Script::Answer(const std::string& op, int code) {

@@ -187,6 +187,24 @@ TEST(TurnMatch, ATurnEndsAtTheLatestTenSecondsAfterItsShot) {
   EXPECT_EQ(sent.back().rfind("0,0,0,", 0), 0u) << sent.back();
 }
 
+// Without the opening layout the other side never starts its turns: a layout the service refused goes out
+// again with the next frame.
+TEST(TurnMatch, ARefusedLayoutIsSentAgain) {
+  MatchFixture f;
+  f.ReachMatch(BattleType::samescene, true);
+  f.script().Frame(f.nextFrame++, {});
+  f.StepFrames(1);
+  const std::vector<std::string> first = f.script().Sent();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_TRUE(f.script().Answer("send", 14));
+  f.StepFrames(1);
+  f.script().Frame(f.nextFrame++, {});
+  f.StepFrames(1);
+  const std::vector<std::string> sent = f.script().Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], first[0]);
+}
+
 TEST(TurnMatch, AMatchStartsWithNoTurnHeldOver) {
   MatchFixture f;
   f.net().myturn = true;
