@@ -67,6 +67,12 @@ bool SdlInput::Forward(InputSystem& input, const SDL_Event& e, const Mapping& ma
       return true;
     }
     case SDL_WINDOWEVENT:
+      // A minimised window is the desktop's background: the app pauses, as a phone's does (losing the
+      // focus only lets go of what was held).
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        input.PushApplicationPause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
       input.ReleaseAll();
       return true;

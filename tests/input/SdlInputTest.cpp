@@ -199,16 +199,30 @@ TEST_F(SdlInputTest, LosingFocusOrGoingToTheBackgroundReleasesEverything) {
 }
 
 TEST(SdlInputApp, TheBackgroundAndTheForegroundPauseAndResumeTheWorld) {
+  SDL_Event background{}, foreground{};
+  background.type = SDL_APP_DIDENTERBACKGROUND;
+  foreground.type = SDL_APP_DIDENTERFOREGROUND;
+  const struct {
+    const char* label;
+    SDL_Event away, back;
+  } cases[] = {{"a phone's background", background, foreground},
+               {"a minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    eng::World world;
+    auto& input = eng::InputSystem::Of(world);
+    const SdlInput::Mapping mapping{{540, 1170}, {1080, 2340}};
+    EXPECT_TRUE(SdlInput::Forward(input, c.away, mapping));
+    world.Step();
+    EXPECT_TRUE(world.applicationPaused());
+    EXPECT_TRUE(SdlInput::Forward(input, c.back, mapping));
+    world.Step();
+    EXPECT_FALSE(world.applicationPaused());
+  }
+  // Losing the focus is no pause.
   eng::World world;
   auto& input = eng::InputSystem::Of(world);
-  const SdlInput::Mapping mapping{{540, 1170}, {1080, 2340}};
-  SDL_Event e{};
-  e.type = SDL_APP_DIDENTERBACKGROUND;
-  EXPECT_TRUE(SdlInput::Forward(input, e, mapping));
-  world.Step();
-  EXPECT_TRUE(world.applicationPaused());
-  e.type = SDL_APP_DIDENTERFOREGROUND;
-  EXPECT_TRUE(SdlInput::Forward(input, e, mapping));
+  SdlInput::Forward(input, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {{540, 1170}, {1080, 2340}});
   world.Step();
   EXPECT_FALSE(world.applicationPaused());
 }
