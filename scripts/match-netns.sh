@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Online matches over a bad network: the battle service and two players each in a network namespace of
-# their own, joined by a bridge, with nftables dropping 10 % of the packets every namespace sends. During
-# the matches player A is cut off for 3 s (every packet dropped) and player B's connection is reset with
-# TCP resets for 2 s. Both matches play at once, one bot of each in A's and in B's namespace: the two-scene
+# their own, joined by a bridge, with nftables dropping 10 % of the packets every namespace sends once the
+# matches have begun. During the matches player A is cut off for 3 s (every packet dropped) and player B's
+# connection is reset with TCP resets for 2 s. Both matches play at once, one bot of each in A's and in B's namespace: the two-scene
 # match with board mirroring and a pile (splits) and the turn match to 64. Their reports are then checked
 # as the loopback runs check theirs (match_check), and each match must show a reconnect.
 #
 #   scripts/match-netns.sh [BUILD_DIR]
 #
-# The players do not serve a match themselves (the service is there; a probe lost to the packet loss must
-# not start a second one), and give the probe 5 s, over TCP's retransmissions.
+# The players do not serve a match themselves (the service is there; a probe that a lost packet slowed must
+# not start a second one), and give the probe 5 s.
 #
 # Exit 0 when everything held, 1 when a check failed, 77 when the machine cannot run it (not root, no
 # network namespaces or no nftables: scripts/setup.sh installs nftables), 2 for a missing build.
@@ -53,14 +53,20 @@ for n in s a b; do
   ip -n "$ns" addr add "10.78.0.$((10 + i))/24" dev eth0
   ip -n "$ns" link set eth0 up
   ip -n "$ns" link set lo up
-  # A tenth of what this namespace sends is lost.
-  ip netns exec "$ns" nft -f - <<'EOF' || skip "nftables does not work in a namespace here"
+  ip netns exec "$ns" nft add table inet probe 2>/dev/null && ip netns exec "$ns" nft delete table inet probe ||
+    skip "nftables does not work in a namespace here"
+  i=$((i + 1))
+done
+# A tenth of what each namespace sends is lost, from the matches' start on.
+lossy() {
+  for n in s a b; do
+    ip netns exec "${tag}$n" nft -f - <<'EOF'
 table inet loss {
   chain outbound { type filter hook output priority 0; meta l4proto tcp numgen random mod 10 0 drop; }
 }
 EOF
-  i=$((i + 1))
-done
+  done
+}
 sysctl -qw net.bridge.bridge-nf-call-iptables=0 2>/dev/null || true
 
 service=10.78.0.10:7450
@@ -76,7 +82,7 @@ bot() {
   local ns=$1 name=$2 mode=$3 seed=$4
   shift 4
   ip netns exec "${tag}$ns" env CUBESHOT_BATTLE_GAME="$game:$key" "$GAME" --headless --mode "$mode" --bot \
-    --seconds 200 --seed "$seed" --battle "$service" --report-file "$work/$name.json" --log-level info \
+    --seconds 300 --seed "$seed" --battle "$service" --report-file "$work/$name.json" --log-level info \
     --scene-set battle.embeddedServer=false --scene-set battle.probeSeconds=5 "$@" \
     >"$work/$name.log" 2>&1 &
   pids+=($!)
@@ -89,9 +95,15 @@ sleep 0.3
 bot b scoreB match 72 "${score[@]}"
 bot b turnB same 82 "${turn[@]}"
 bots=("${pids[@]:1}")
+names=(scoreA turnA scoreB turnB)
 
-# The matches start some 6 s in (sign-in, the room, the 2.8 s presentation).
-sleep 12
+# The matches start some 6 s in (sign-in, the room, the 2.8 s presentation). Each side's countdown starts
+# when it has seen the room full; the loss comes once both have, so that the two countdowns end within the
+# settlement's 0.6 s of each other.
+sleep 8
+echo "match-netns: 10 % of the packets lost from now on"
+lossy
+sleep 4
 echo "match-netns: A cut off for 3 s"
 ip netns exec "${tag}a" nft -f - <<'EOF'
 table inet cut {
@@ -114,10 +126,10 @@ sleep 2
 ip netns exec "${tag}s" nft delete table inet resets
 
 status=0
-for p in "${bots[@]}"; do
+for k in "${!bots[@]}"; do
   code=0
-  wait "$p" || code=$?
-  [ "$code" -eq 0 ] || { echo "match-netns: a bot exited with $code"; status=1; }
+  wait "${bots[$k]}" || code=$?
+  [ "$code" -eq 0 ] || { echo "match-netns: ${names[$k]} exited with $code"; status=1; }
 done
 for name in scoreA scoreB turnA turnB; do
   [ -s "$work/$name.json" ] || { echo "match-netns: no report from $name; its log ends:"; tail -20 "$work/$name.log"; status=1; }
@@ -131,5 +143,8 @@ fi
 if [ "$status" -ne 0 ]; then
   for name in scoreA scoreB turnA turnB; do echo "== $name"; tail -15 "$work/$name.log"; done
   echo "== server"; tail -15 "$work/server.log"
+  # The reports and logs stay for a look.
+  rm -rf "$BUILD_DIR/match-netns-failed"
+  cp -r "$work" "$BUILD_DIR/match-netns-failed" && echo "match-netns: reports and logs in $BUILD_DIR/match-netns-failed"
 fi
 exit "$status"
