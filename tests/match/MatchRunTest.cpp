@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -154,20 +155,34 @@ void PrintFigures(const char* what, const MatchFigures& f) {
             << f.handOvers << "\n";
 }
 
-// A standalone service, bot A and 0.3 s later bot B (seeds `seed` and `seed` + 1), both with `extra`; the
-// two reports once both have exited 0.
-void PlayMatch(const std::string& mode, int seed, const std::vector<std::string>& extra, nlohmann::json& ra,
-               nlohmann::json& rb) {
+// What a report says of a match that found no end: its phase, result, flags and turns.
+std::string Summary(const fs::path& report) {
+  const nlohmann::json r = Load(report);
+  if (r.is_null() || !r.contains("match")) return "(no report)";
+  const nlohmann::json& m = r["match"];
+  return "phase " + m.value("phase", std::string()) + ", result " + m["result"].dump() + ", flags " +
+         m["flags"].dump() + ", hand-overs " + std::to_string(m.contains("handOvers") ? m["handOvers"].size() : 0);
+}
+
+// A standalone service, bot A and 0.3 s later bot B (seeds `seed` and `seed` + 1), both with `extra` and
+// `seconds` to play; the two reports once both have exited 0.
+void PlayMatch(const std::string& mode, int seed, const std::vector<std::string>& extra, int seconds,
+               nlohmann::json& ra, nlohmann::json& rb) {
   Folder dir;
   Service service;
   Child server({CUBESHOT_BATTLE_BIN, "--address", "127.0.0.1", "--port", std::to_string(service.port), "--log-level",
                 "warn"},
                dir / "server.log", {{"CUBESHOT_BATTLE_GAMES", service.gameId + ":" + service.key}});
-  Child botA(Bot(mode, service.address, seed, dir / "a.json", extra), dir / "a.log", service.gameEnv);
+  const auto bot = [&](int botSeed, const char* report) {
+    std::vector<std::string> args = Bot(mode, service.address, botSeed, dir / report, extra);
+    *(std::find(args.begin(), args.end(), "--seconds") + 1) = std::to_string(seconds);
+    return args;
+  };
+  Child botA(bot(seed, "a.json"), dir / "a.log", service.gameEnv);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Child botB(Bot(mode, service.address, seed + 1, dir / "b.json", extra), dir / "b.log", service.gameEnv);
-  ASSERT_EQ(botA.Wait(150), 0) << Tail(dir / "a.log");
-  ASSERT_EQ(botB.Wait(30), 0) << Tail(dir / "b.log");
+  Child botB(bot(seed + 1, "b.json"), dir / "b.log", service.gameEnv);
+  ASSERT_EQ(botA.Wait(seconds + 10), 0) << Summary(dir / "a.json") << "\n" << Tail(dir / "a.log");
+  ASSERT_EQ(botB.Wait(30), 0) << Summary(dir / "b.json") << "\n" << Tail(dir / "b.log");
   ra = Load(dir / "a.json");
   rb = Load(dir / "b.json");
   ASSERT_FALSE(ra.is_null() || rb.is_null());
@@ -178,7 +193,7 @@ TEST(MatchRun, TwoSceneMatchWithMirroringOverLoopback) {
   const std::vector<std::string> match{"--scene-set", "session.sync=true", "--scene-set", "session.matchTime=30",
                                        "--scene-set", "session.aIAimTime=0.4", "--pile", "18"};
   nlohmann::json ra, rb;
-  ASSERT_NO_FATAL_FAILURE(PlayMatch("match", 21, match, ra, rb));
+  ASSERT_NO_FATAL_FAILURE(PlayMatch("match", 21, match, 150, ra, rb));
   EXPECT_FALSE(ra["match"]["service"]["embedded"].get<bool>()) << "the standalone service was there";
   const std::vector<std::string> faults = CheckScoreMatch(ra, rb, true);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
@@ -189,7 +204,8 @@ TEST(MatchRun, TurnMatchOverLoopback) {
   const std::vector<std::string> match{"--scene-set", "session.levelAimBox=64", "--scene-set", "session.aIAimTime=0.4",
                                        "--scene-set", "session.turnTime=8"};
   nlohmann::json ra, rb;
-  ASSERT_NO_FATAL_FAILURE(PlayMatch("same", 31, match, ra, rb));
+  // A match to 64 takes some 10 to 40 turns of 3 to 4 s each.
+  ASSERT_NO_FATAL_FAILURE(PlayMatch("same", 31, match, 280, ra, rb));
   const std::vector<std::string> faults = CheckTurnMatch(ra, rb);
   EXPECT_TRUE(faults.empty()) << Joined(faults);
   const MatchFigures f = FiguresOf(ra, rb);
