@@ -13,9 +13,12 @@
 #include "game/net/MetaGameController.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -69,6 +72,24 @@ TEST(BoardReceiver, EveryRefusedTextIsCountedAndChangesNothingAndTheNextOneAppli
     EXPECT_EQ(after.at("zz9").target, glm::vec3(3.5f, 1.0f, -60.0f));
   }
   EXPECT_EQ(f.meta().stats.rejectedTotal(), rejected);
+}
+
+// A hostile peer may send thousands of broken texts: each kind and reason is logged once, all are counted.
+TEST(BoardReceiver, ARefusedTextIsLoggedOncePerKindAndReason) {
+  MatchFixture f;
+  Mirroring(f);
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("receiver-test", sink));
+  for (int i = 0; i < 20; ++i) f.OpponentSends(Swap(kBoard, "|4#", "|3#"));     // a value that is no power of two
+  for (int i = 0; i < 20; ++i) f.OpponentSends(Swap(kBoard, "#a1b#", "#A1B#"));  // an identifier in capitals
+  spdlog::set_default_logger(previous);
+  const auto lines = sink->last_formatted();
+  const auto dropped = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("dropped the opponent's") != std::string::npos;
+  });
+  EXPECT_EQ(dropped, 2);
+  EXPECT_EQ(f.meta().stats.rejected(TextKind::kBoard), 40);
 }
 
 TEST(BoardReceiver, ANewMirrorStartsAtTheOpponentsOwnCoordinatesAndGlidesToItsTarget) {
