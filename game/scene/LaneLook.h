@@ -21,7 +21,7 @@ namespace eng {
 class Camera;
 class Transform;
 class GameObject;
-class Material;
+struct Material;
 class World;
 struct RenderSettings;
 }  // namespace eng

@@ -27,7 +27,7 @@ def main():
             browser.navigate(url)
             browser.wait_for("window.Module && Module.firstFrameMs", timeout=120)
             page_test.wait_frames(browser, 30, timeout=60)
-            browser.screenshot(os.path.join(args.out, "web-start.png"))
+            browser.screenshot(os.path.join(args.out, "web-menu.png"))
             # Play: the sample script, frame by frame as a headless run, up to 30 s.
             browser.navigate(url + "?mode=endless&seed=7&script=/data/scripts/sample-shots.json&seconds=30&fixed-step")
             browser.wait_for("(cubeshot.report() || {}).time >= 30", timeout=900, poll=1.0)
@@ -40,7 +40,7 @@ def main():
             browser.screenshot(os.path.join(args.out, "web-no-webgl2.png"))
     finally:
         server.shutdown()
-    print("pictures in %s: web-start.png, web-play.png, web-no-webgl2.png" % args.out)
+    print("pictures in %s: web-menu.png, web-play.png, web-no-webgl2.png" % args.out)
 
 
 if __name__ == "__main__":
