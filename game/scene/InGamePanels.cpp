@@ -12,6 +12,7 @@
 #include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
 #include "game/props/PropManager.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <functional>
@@ -27,14 +28,6 @@ using Colour = PanelStyle::Button;
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
-
-// Runs `fn` on the UI manager (or the mode switch) while it lives.
-template <class Manager>
-std::function<void()> On(eng::Ref<Manager> manager, void (Manager::*fn)()) {
-  return [manager, fn] {
-    if (Manager* m = manager.Get()) (m->*fn)();
-  };
-}
 
 eng::Ref<eng::Text> LabelOf(const eng::Ref<eng::Button>& button) {
   return eng::Ref<eng::Text>(button.Get()->gameObject().GetComponentInChildren<eng::Text>(true));
@@ -53,16 +46,16 @@ eng::Ref<eng::UiImage> IconOf(const eng::Ref<eng::Button>& button, const char* n
 void BuildButtons(PanelBuilder& hud, UIManager& ui) {
   const eng::Ref<UIManager> u(&ui);
   PanelStyle::Round(hud, "PauseBtn", "UI/Pause", {kBottomRight, {-10.0f, 4.0f}, {84.0f, 84.0f}},
-                    On(u, &UIManager::ShowPause));
+                    LiveCall(u, &UIManager::ShowPause));
   eng::Ref<eng::Button> ai =
       PanelStyle::Pill(hud, "aiBtn", UIManager::kAiOff, {kBottomRight, {-102.0f, 6.0f}, {214.0f, 78.0f}}, Colour::Blue,
-                       On(u, &UIManager::OutOpenAI), "outText2", "UI/AutoOff", "aiSprite2");
+                       LiveCall(u, &UIManager::OutOpenAI), "outText2", "UI/AutoOff", "aiSprite2");
   ui.outText2 = LabelOf(ai);
   ui.aiSprite2 = IconOf(ai, "aiSprite2");
   // The admin switch shows one of these: a gear that opens the admin panel.
   auto adminGroup = [&](const char* name) {
     PanelBuilder group = hud.AddGroup(name, {kBottomRight, {-24.0f, 120.0f}, {110.0f, 110.0f}});
-    PanelStyle::Round(group, std::string(name) + "Btn", "UI/Gear", Place::Fill(), On(u, &UIManager::OpenAdminPanel));
+    PanelStyle::Round(group, std::string(name) + "Btn", "UI/Gear", Place::Fill(), LiveCall(u, &UIManager::OpenAdminPanel));
     group.root().SetActive(false);
     return group.root().ref();
   };
@@ -82,13 +75,13 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
   PanelBuilder card = PanelStyle::OpeningPanel(canvas, "pausePanel", 0, {860.0f, gm.admin ? 1240.0f : 1060.0f}, &ui.pausePanel);
   PanelStyle::Ribbon(card, "pauseTitle", "暂停", 620.0f, gesture(1));
   PanelStyle::Round(card, "ClosePauseBtn", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {110.0f, 110.0f}},
-                    On(u, &UIManager::ClosePause));
+                    LiveCall(u, &UIManager::ClosePause));
   PanelStyle::Pill(card, "ContinueBtn", "继续游戏", {kTop, {0.0f, -200.0f}, {620.0f, 160.0f}}, Colour::Green,
-                   On(u, &UIManager::ClosePause), "ContinueText", "UI/Play", "ContinueIcon");
+                   LiveCall(u, &UIManager::ClosePause), "ContinueText", "UI/Play", "ContinueIcon");
   PanelStyle::Pill(card, "ReSetBtn", "重新开始", {kTop, {0.0f, -400.0f}, {620.0f, 160.0f}}, Colour::Orange,
-                   On(u, &UIManager::ReSetLevel), "ReSetText", "UI/Restart", "ReSetIcon");
+                   LiveCall(u, &UIManager::ReSetLevel), "ReSetText", "UI/Restart", "ReSetIcon");
   PanelStyle::Pill(card, "BackMenuBtn", "返回菜单", {kTop, {0.0f, -580.0f}, {620.0f, 160.0f}}, Colour::Blue,
-                   On(gm.modeManager, &ModeManager::OnBackMenu), "BackMenuText", "Menu/Home", "BackMenuIcon");
+                   LiveCall(gm.modeManager, &ModeManager::OnBackMenu), "BackMenuText", "Menu/Home", "BackMenuIcon");
 
   eng::ui::TextStyle caption = PanelStyle::Ink(46.0f);
   caption.alignment = eng::TextAnchor::MiddleLeft;
@@ -96,12 +89,12 @@ void BuildPause(PanelBuilder& canvas, GameManager& gm, UIManager& ui, PropManage
   card.AddText("autoShootCaption", "自动射击", {kTop, {-150.0f, -820.0f}, {300.0f, 90.0f}}, caption);
   eng::Ref<eng::Button> ai =
       PanelStyle::Pill(card, "AutoShootBtn", UIManager::kAiOff, {kTop, {150.0f, -800.0f}, {300.0f, 130.0f}},
-                       Colour::Blue, On(u, &UIManager::AutoShoot), "outText", "UI/AutoOff", "aiSprite");
+                       Colour::Blue, LiveCall(u, &UIManager::AutoShoot), "outText", "UI/AutoOff", "aiSprite");
   ui.outText = LabelOf(ai);
   ui.aiSprite = IconOf(ai, "aiSprite");
 
   eng::Ref<eng::Button> admin = PanelStyle::Pill(card, "adminBtn", "打开调试", {kTop, {0.0f, -980.0f}, {620.0f, 130.0f}},
-                                                 Colour::Grey, On(u, &UIManager::AdminMode), "adminopenText", "UI/Gear",
+                                                 Colour::Grey, LiveCall(u, &UIManager::AdminMode), "adminopenText", "UI/Gear",
                                                  "adminIcon");
   gm.adminBtn = admin.Object();
   ui.adminopenText = LabelOf(admin);
@@ -137,9 +130,9 @@ void BuildResults(PanelBuilder& canvas, GameManager& gm, UIManager& ui) {
   gm.lianxiaoJText =
       card.AddText("lianxiaoJText", "", {kTop, {0.0f, -550.0f}, {820.0f, 70.0f}}, PanelStyle::Ink(40.0f));
   PanelStyle::Pill(card, "RestartBtn", "再来一局", {kTop, {-200.0f, -690.0f}, {390.0f, 150.0f}}, Colour::Green,
-                   On(u, &UIManager::OnReStartGame), "RestartText", "UI/Restart", "RestartIcon");
+                   LiveCall(u, &UIManager::OnReStartGame), "RestartText", "UI/Restart", "RestartIcon");
   PanelStyle::Pill(card, "OverMenuBtn", "返回菜单", {kTop, {200.0f, -690.0f}, {390.0f, 150.0f}}, Colour::Blue,
-                   On(gm.modeManager, &ModeManager::OnBackMenuWhenOver), "OverMenuText", "Menu/Home", "OverMenuIcon");
+                   LiveCall(gm.modeManager, &ModeManager::OnBackMenuWhenOver), "OverMenuText", "Menu/Home", "OverMenuIcon");
 }
 
 void BuildAdmin(PanelBuilder& canvas, UIManager& ui) {
@@ -173,7 +166,7 @@ void BuildAdmin(PanelBuilder& canvas, UIManager& ui) {
     const float y = -200.0f - 200.0f * static_cast<float>(i / 2);
     const Switch& s = switches[i];
     eng::Ref<eng::Button> b = PanelStyle::Pill(card, s.name, s.label, {kTop, {x, y}, {360.0f, 150.0f}}, s.colour,
-                                               On(u, s.press), std::string(s.name) + "Text");
+                                               LiveCall(u, s.press), std::string(s.name) + "Text");
     if (s.press == &UIManager::AdminToggleFps) ui.adminFpsText = LabelOf(b);
   }
 }

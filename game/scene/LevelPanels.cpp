@@ -13,6 +13,7 @@
 #include "game/app/RotateSelectGet.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelResults.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <glm/vec4.hpp>
@@ -36,20 +37,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec4 kGold{1.0f, 0.72f, 0.12f, 1.0f};
 
-template <class Manager>
-std::function<void()> On(eng::Ref<Manager> manager, void (Manager::*action)()) {
-  return [manager, action] {
-    if (Manager* m = manager.Get()) (m->*action)();
-  };
-}
-
-std::function<void()> On(LevelResults& results, void (LevelResults::*action)()) {
-  return On(eng::Ref<LevelResults>(&results), action);
-}
-
 // The way back to the menu from a result panel.
 void MenuButton(PanelBuilder& card, GameManager& gm, const char* name, const eng::ui::Place& place) {
-  PanelStyle::Pill(card, name, "返回菜单", place, Colour::Blue, On(gm.modeManager, &ModeManager::OnBackMenuWhenOver),
+  PanelStyle::Pill(card, name, "返回菜单", place, Colour::Blue, LiveCall(gm.modeManager, &ModeManager::OnBackMenuWhenOver),
                    std::string(name) + "Text", "Menu/Home");
 }
 
@@ -121,14 +111,14 @@ void BuildSuccess(PanelBuilder& root, GameManager& gm, LevelResults& results) {
   gm.levelAllGoldText = RewardLine(card, "合计", "levelAllGoldText", -370.0f);
   BuildDial(card, gm);
   eng::Ref<eng::Button> get = PanelStyle::Pill(card, "getBtn", "额外+???", {kBottom, {0.0f, 240.0f}, {600.0f, 150.0f}},
-                                               Colour::Orange, On(results, &LevelResults::OnSelectGetGold),
+                                               Colour::Orange, LiveCall(results, &LevelResults::OnSelectGetGold),
                                                "btnsSHowText", "UI/Video");
   gm.getBtn = get.Get()->gameObject().ref();
   for (eng::Transform* child : get.Get()->gameObject().transform().children()) {
     if (child->gameObject().name() == "btnsSHowText") gm.btnsSHowText = eng::Ref<eng::Text>(child->gameObject().GetComponent<eng::Text>());
   }
   eng::Ref<eng::Button> next = PanelStyle::Pill(card, "levelSuccessOtherbtn", "下一关", {kBottom, {200.0f, 70.0f}, {370.0f, 124.0f}},
-                                                Colour::Green, On(results, &LevelResults::Level_NextLevel), "NextText");
+                                                Colour::Green, LiveCall(results, &LevelResults::Level_NextLevel), "NextText");
   gm.levelSuccessOtherbtn = next.Get()->gameObject().ref();
   MenuButton(card, gm, "SuccessMenuBtn", {kBottom, {-200.0f, 70.0f}, {370.0f, 124.0f}});
   PanelBuilder end = card.AddGroup("levelEndObj", {kBottom, {0.0f, 240.0f}, {820.0f, 150.0f}});
@@ -145,18 +135,18 @@ void BuildFailed(PanelBuilder& root, GameManager& gm, LevelResults& results) {
   PanelBuilder card = ResultPanel(root, "levelFailedPanel", {860.0f, 900.0f}, "步数用完了", gm.levelFailedPanel);
   card.AddText("failedOffer", "再给你几步，继续挑战吧！", {kTop, {0.0f, -210.0f}, {760.0f, 80.0f}}, PanelStyle::Ink(48.0f));
   PanelStyle::Pill(card, "More5StepsBtn", "+8步", {kTop, {0.0f, -390.0f}, {600.0f, 150.0f}}, Colour::Green,
-                   On(results, &LevelResults::Level_More5Steps), "More5StepsText", "UI/Video");
+                   LiveCall(results, &LevelResults::Level_More5Steps), "More5StepsText", "UI/Video");
   PanelStyle::Pill(card, "More5StepsGoldBtn", "1200 +5步", {kTop, {0.0f, -570.0f}, {600.0f, 150.0f}}, Colour::Orange,
-                   On(results, &LevelResults::Level_More5StepsGold), "More5StepsGoldText", "UI/Coin");
+                   LiveCall(results, &LevelResults::Level_More5StepsGold), "More5StepsGoldText", "UI/Coin");
   PanelStyle::Round(card, "CloseFailedBtn", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {110.0f, 110.0f}},
-                    On(results, &LevelResults::OnCloseLewvFailed));
+                    LiveCall(results, &LevelResults::OnCloseLewvFailed));
 }
 
 void BuildFailedReal(PanelBuilder& root, GameManager& gm, LevelResults& results) {
   PanelBuilder card = ResultPanel(root, "levelFailedPanelReal", {860.0f, 900.0f}, "挑战失败", gm.levelFailedPanelReal);
   card.AddText("failedRealText", "差一点就成功了！", {kTop, {0.0f, -230.0f}, {760.0f, 80.0f}}, PanelStyle::Ink(50.0f));
   PanelStyle::Pill(card, "TryAgainBtn", "再试一次", {kTop, {0.0f, -430.0f}, {560.0f, 150.0f}}, Colour::Green,
-                   On(results, &LevelResults::Level_TryAgain), "TryAgainText", "UI/Restart");
+                   LiveCall(results, &LevelResults::Level_TryAgain), "TryAgainText", "UI/Restart");
   MenuButton(card, gm, "FailedMenuBtn", {kTop, {0.0f, -620.0f}, {560.0f, 150.0f}});
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/meta/MapManager.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <functional>
@@ -35,12 +36,6 @@ constexpr glm::vec2 kRight{1.0f, 0.5f};
 const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 const glm::vec4 kMarkerOn = PanelStyle::Hex(0xFFC21A);
 const glm::vec4 kMarkerOff{1.0f, 1.0f, 1.0f, 0.8f};
-
-std::function<void()> On(MapManager& map, void (MapManager::*op)()) {
-  return [ref = eng::Ref<MapManager>(&map), op] {
-    if (MapManager* m = ref.Get()) (m->*op)();
-  };
-}
 
 eng::ObjectRef ObjectOf(const eng::Ref<eng::Button>& b) { return b.Get()->gameObject().ref(); }
 
@@ -84,11 +79,11 @@ void BuildTop(PanelBuilder& screen, MapManager& map) {
 void BuildMiddle(PanelBuilder& screen, MapManager& map) {
   // Leaving is always at hand, whichever scene is shown.
   PanelStyle::Round(screen, "OnGetOutMapPanel", "UI/Close", {{0.0f, 1.0f}, {36.0f, -70.0f}, {130.0f, 130.0f}},
-                    On(map, &MapManager::OnGetOutMapPanel));
+                    LiveCall(map, &MapManager::OnGetOutMapPanel));
   map.left_Arrow = ObjectOf(PanelStyle::Round(screen, "left_Arrow", "Meta/ArrowLeft", {kLeft, {30.0f, 260.0f}, {150.0f, 150.0f}},
-                                              On(map, &MapManager::Click_Lastmap)));
+                                              LiveCall(map, &MapManager::Click_Lastmap)));
   map.right_Arrow = ObjectOf(PanelStyle::Round(screen, "right_Arrow", "Meta/ArrowRight", {kRight, {-30.0f, 260.0f}, {150.0f, 150.0f}},
-                                               On(map, &MapManager::Click_Nextmap)));
+                                               LiveCall(map, &MapManager::Click_Nextmap)));
   eng::Ref<eng::UiImage> lock = screen.AddImage("locker", {kCentre, {0.0f, 330.0f}, {260.0f, 260.0f}}, {.sprite = "UI/Lock"});
   map.locker = lock.Object();
   map.locker.Get()->SetActive(false);
@@ -147,14 +142,14 @@ void BuildBars(PanelBuilder& card, MapManager& map) {
 void BuildButtons(PanelBuilder& card, MapManager& map) {
   const float y = 46.0f, h = 140.0f;
   map.unlockItBtn = ObjectOf(PanelStyle::Pill(card, "unlockItBtn", "立即解锁", {kBottom, {0.0f, y}, {520.0f, h}}, Colour::Green,
-                                              On(map, &MapManager::UnlockItNow), "unlockItText",
+                                              LiveCall(map, &MapManager::UnlockItNow), "unlockItText",
                                               map.unlockwAd ? "UI/Video" : ""));
   map.addBuildBtn = ObjectOf(PanelStyle::Pill(card, "addBuildBtn", "建造+10%", {kBottom, {0.0f, y}, {520.0f, h}}, Colour::Orange,
-                                              On(map, &MapManager::OnClickAddBuildBtn), "addBuildText", "UI/Video"));
+                                              LiveCall(map, &MapManager::OnClickAddBuildBtn), "addBuildText", "UI/Video"));
   map.tiyanBtn = ObjectOf(PanelStyle::Pill(card, "tiyanBtn", "体验一局", {kBottom, {-225.0f, y}, {420.0f, h}}, Colour::Blue,
-                                           On(map, &MapManager::OnClickTIYAN), "tiyanText", "Meta/Ticket"));
+                                           LiveCall(map, &MapManager::OnClickTIYAN), "tiyanText", "Meta/Ticket"));
   eng::Ref<eng::Button> boost = PanelStyle::Pill(card, "addUnlockBtn", "解锁+10%", {kBottom, {225.0f, y}, {420.0f, h}},
-                                                 Colour::Green, On(map, &MapManager::OnClickAddUnlockBtn), "addUnlockText");
+                                                 Colour::Green, LiveCall(map, &MapManager::OnClickAddUnlockBtn), "addUnlockText");
   map.addUnlockBtn = ObjectOf(boost);
   PanelBuilder on(card.root().world(), boost.Get()->gameObject());
   // [0] today's free boost: a "免费" tag; [1] the second one: a video.
@@ -179,9 +174,9 @@ void BuildInfo(PanelBuilder& screen, MapManager& map) {
   info.root().SetActive(false);
 
   map.backBtn = ObjectOf(PanelStyle::Pill(screen, "backBtn", "返回", {kBottom, {0.0f, 100.0f}, {520.0f, 150.0f}}, Colour::Orange,
-                                          On(map, &MapManager::OnGetOutMapPanel), "backText"));
+                                          LiveCall(map, &MapManager::OnGetOutMapPanel), "backText"));
   map.chooseBtn = ObjectOf(PanelStyle::Pill(screen, "chooseBtn", "使用场景", {kBottom, {0.0f, 100.0f}, {520.0f, 150.0f}},
-                                            Colour::Green, On(map, &MapManager::OnClickChoose), "chooseText", "UI/Tick"));
+                                            Colour::Green, LiveCall(map, &MapManager::OnClickChoose), "chooseText", "UI/Tick"));
   map.chooseBtn.Get()->SetActive(false);
 }
 

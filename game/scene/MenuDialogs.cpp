@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimator.h"
 #include "game/app/ModeManager.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <functional>
@@ -23,13 +24,6 @@ using Colour = PanelStyle::Button;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-
-template <class Manager>
-std::function<void()> On(eng::Ref<Manager> manager, void (Manager::*fn)()) {
-  return [manager, fn] {
-    if (Manager* m = manager.Get()) (m->*fn)();
-  };
-}
 
 // The animator that opens a dialog: its backdrop's, the first child of its root (or of its one layer).
 eng::Ref<eng::UiAnimator> OpenerOf(const eng::ObjectRef& panel) {
@@ -65,9 +59,9 @@ void BuildQuit(PanelBuilder& canvas, ModeManager& mode) {
   PanelStyle::Ribbon(card, "quitTitle", "退出游戏", 620.0f);
   card.AddText("quitText", "确定要退出游戏吗?", {kTop, {0.0f, -200.0f}, {720.0f, 100.0f}}, PanelStyle::Ink(52.0f));
   PanelStyle::Pill(card, "QuitBtn", "退出", {kBottom, {-190.0f, 70.0f}, {340.0f, 150.0f}}, Colour::Orange,
-                   On(m, &ModeManager::Quit), "QuitText");
+                   LiveCall(m, &ModeManager::Quit), "QuitText");
   PanelStyle::Pill(card, "CancelQuitBtn", "取消", {kBottom, {190.0f, 70.0f}, {340.0f, 150.0f}}, Colour::Green,
-                   On(m, &ModeManager::CancelQuit), "CancelQuitText");
+                   LiveCall(m, &ModeManager::CancelQuit), "CancelQuitText");
   mode.quitanim = OpenerOf(mode.quitpanel);
 }
 
@@ -76,14 +70,14 @@ void BuildQuit(PanelBuilder& canvas, ModeManager& mode) {
 void MenuDialogs::Build(PanelBuilder& canvas, ModeManager& mode) {
   const eng::Ref<ModeManager> m(&mode);
   Notice(canvas, "pifuunlockPanel", "新功能", "Menu/Shop", "皮肤商店已解锁!\n用金币换上漂亮的方块皮肤吧",
-         On(m, &ModeManager::OnClickOKIGetit), &mode.pifuunlockPanel, &mode.pifuAnim);
+         LiveCall(m, &ModeManager::OnClickOKIGetit), &mode.pifuunlockPanel, &mode.pifuAnim);
   Notice(canvas, "zhuanpanUnlockPanel", "新功能", "Menu/Wheel", "幸运转盘已解锁!\n每天都有一次免费抽奖",
-         On(m, &ModeManager::OnClickOKIGetit2), &mode.zhuanpanUnlockPanel, &mode.zhuanpanAnim);
+         LiveCall(m, &ModeManager::OnClickOKIGetit2), &mode.zhuanpanUnlockPanel, &mode.zhuanpanAnim);
   PanelBuilder tip = PanelStyle::OpeningPanel(canvas, "onlineTip", 0, {860.0f, 620.0f}, &mode.onlineTip);
   PanelStyle::Ribbon(tip, "onlineTipTitle", "在线对战", 620.0f);
   mode.onlineTipText = tip.AddText("onlineTipText", "", {kTop, {0.0f, -200.0f}, {740.0f, 120.0f}}, Wrapped(48.0f));
   PanelStyle::Pill(tip, "onlineTipOkBtn", "知道了", {kBottom, {0.0f, 70.0f}, {520.0f, 150.0f}}, Colour::Green,
-                   On(m, &ModeManager::OnCloseOnlineTip), "onlineTipOkText");
+                   LiveCall(m, &ModeManager::OnCloseOnlineTip), "onlineTipOkText");
   BuildQuit(canvas, mode);
 }
 

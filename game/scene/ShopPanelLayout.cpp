@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/app/RotateModel.h"
 #include "game/meta/ShopManager.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <functional>
@@ -32,19 +33,13 @@ const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 constexpr int kColumns = 3;
 constexpr float kSlot = 270.0f, kGap = 28.0f;
 
-std::function<void()> On(ShopManager& shop, void (ShopManager::*op)()) {
-  return [ref = eng::Ref<ShopManager>(&shop), op] {
-    if (ShopManager* s = ref.Get()) (s->*op)();
-  };
-}
-
 // The top of the card: the gold on hand (its coin is where the video's coins land) and the close button.
 void BuildTop(PanelBuilder& card, ShopManager& shop) {
   PanelBuilder gold = card.AddPanel("shopGold", {{0.0f, 1.0f}, {60.0f, -130.0f}, {330.0f, 96.0f}},
                                     PanelStyle::Sliced("UI/ProgressFrame", 46.0f));
   shop.golfTarget = gold.AddImage("golfTarget", {{0.0f, 0.5f}, {-40.0f, 2.0f}, {124.0f, 124.0f}}, {.sprite = "UI/Coin"}).Object();
   shop.shopGoldText = gold.AddText("shopGoldText", "", {kCentre, {36.0f, 2.0f}, {230.0f, 80.0f}}, PanelStyle::Rimmed(52.0f, kRim));
-  PanelStyle::Round(card, "OnBack", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {120.0f, 120.0f}}, On(shop, &ShopManager::OnBack));
+  PanelStyle::Round(card, "OnBack", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {120.0f, 120.0f}}, LiveCall(shop, &ShopManager::OnBack));
 }
 
 // The preview: the turning cube on a soft glow, its name under it, the action button under that.
@@ -61,9 +56,9 @@ void BuildPreview(PanelBuilder& card, ShopManager& shop) {
 
   shop.nameText = card.AddText("nameText", "", {kTop, {0.0f, -740.0f}, {700.0f, 90.0f}}, PanelStyle::Ink(64.0f));
   const Place action{kTop, {0.0f, -850.0f}, {460.0f, 150.0f}};
-  shop.btnObjs[0] = PanelStyle::Pill(card, "btnObjs0", "使用", action, Colour::Green, On(shop, &ShopManager::OnUseBox), "useText").Object();
-  shop.btnObjs[1] = PanelStyle::Pill(card, "btnObjs1", "使用中", action, Colour::Grey, On(shop, &ShopManager::OnUseBox), "inUseText").Object();
-  eng::Ref<eng::Button> buy = PanelStyle::Pill(card, "btnObjs2", "购买", action, Colour::Orange, On(shop, &ShopManager::OnUseBox),
+  shop.btnObjs[0] = PanelStyle::Pill(card, "btnObjs0", "使用", action, Colour::Green, LiveCall(shop, &ShopManager::OnUseBox), "useText").Object();
+  shop.btnObjs[1] = PanelStyle::Pill(card, "btnObjs1", "使用中", action, Colour::Grey, LiveCall(shop, &ShopManager::OnUseBox), "inUseText").Object();
+  eng::Ref<eng::Button> buy = PanelStyle::Pill(card, "btnObjs2", "购买", action, Colour::Orange, LiveCall(shop, &ShopManager::OnUseBox),
                                                "needGoldText", "UI/Coin");
   shop.btnObjs[2] = buy.Object();
   for (eng::Transform* t : buy.Get()->gameObject().transform().children()) {
@@ -107,7 +102,7 @@ void BuildItems(PanelBuilder& card, ShopManager& shop) {
 void BuildVideo(PanelBuilder& card, ShopManager& shop) {
   eng::Ref<eng::Button> video = PanelStyle::Pill(card, "Add500GoldByAd", "金币+" + std::to_string(shop.adGiveGold),
                                                  {{1.0f, 1.0f}, {-60.0f, -125.0f}, {380.0f, 110.0f}}, Colour::Blue,
-                                                 On(shop, &ShopManager::Add500GoldByAd), "Add500Text", "UI/Video");
+                                                 LiveCall(shop, &ShopManager::Add500GoldByAd), "Add500Text", "UI/Video");
   shop.flyStartpos = video.Object();
 }
 

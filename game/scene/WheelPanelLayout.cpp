@@ -8,6 +8,7 @@
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
 #include "game/meta/LuckyRoll.h"
+#include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
 
 #include <cmath>
@@ -33,12 +34,6 @@ const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 // Prize k's icon at k - 1.
 constexpr const char* kIcons[8] = {"Meta/Ticket",      "UI/Coin",          "UI/Coin",           "SkillPrefab/Bomb",
                                    "SkillPrefab/Wan",  "SkillPrefab/Card248", "UI/Coin",        "SkillPrefab/Bomb"};
-
-std::function<void()> On(LuckyRoll& wheel, void (LuckyRoll::*op)()) {
-  return [ref = eng::Ref<LuckyRoll>(&wheel), op] {
-    if (LuckyRoll* w = ref.Get()) (w->*op)();
-  };
-}
 
 // The name of a prize on its segment: the first line of its text.
 std::string SegmentName(int k) {
@@ -73,7 +68,7 @@ void BuildWheel(PanelBuilder& card, LuckyRoll& wheel) {
 // The spin button: free, or for a video.
 void BuildSpin(PanelBuilder& card, LuckyRoll& wheel) {
   eng::Ref<eng::Button> spin = PanelStyle::Pill(card, "OnClickRot", "", {kBottom, {0.0f, 150.0f}, {600.0f, 170.0f}},
-                                                Colour::Orange, On(wheel, &LuckyRoll::OnClickRot), "spinText");
+                                                Colour::Orange, LiveCall(wheel, &LuckyRoll::OnClickRot), "spinText");
   PanelBuilder on(card.root().world(), spin.Get()->gameObject());
   const TextStyle label = PanelStyle::Rimmed(64.0f, PanelStyle::Hex(0xC0601A));
   PanelBuilder video = on.AddGroup("adOrFree0", {kCentre, {0.0f, 8.0f}, {560.0f, 140.0f}});
@@ -95,7 +90,7 @@ void BuildPrize(PanelBuilder& canvas, LuckyRoll& wheel) {
   TextStyle text = PanelStyle::Ink(54.0f);
   text.wrap = true;
   wheel.infoText = card.AddText("infoText", "", {kTop, {0.0f, -520.0f}, {720.0f, 150.0f}}, text);
-  PanelStyle::Pill(card, "GetIt", "领取", {kBottom, {0.0f, 70.0f}, {460.0f, 150.0f}}, Colour::Green, On(wheel, &LuckyRoll::GetIt),
+  PanelStyle::Pill(card, "GetIt", "领取", {kBottom, {0.0f, 70.0f}, {460.0f, 150.0f}}, Colour::Green, LiveCall(wheel, &LuckyRoll::GetIt),
                    "GetItText");
 }
 
@@ -106,7 +101,7 @@ void WheelPanelLayout::Build(eng::World& /*world*/, PanelBuilder& canvas, LuckyR
   wheel.anim = eng::Ref<eng::UiAnimator>(card.root().transform().parent()->gameObject().GetComponent<eng::UiAnimator>());
   PanelStyle::Ribbon(card, "wheelTitle", "幸运转盘", 620.0f);
   wheel.closeBtn = PanelStyle::Round(card, "OnClose", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {120.0f, 120.0f}},
-                                     On(wheel, &LuckyRoll::OnClose))
+                                     LiveCall(wheel, &LuckyRoll::OnClose))
                        .Object();
   BuildWheel(card, wheel);
   BuildSpin(card, wheel);
