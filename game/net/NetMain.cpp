@@ -632,7 +632,7 @@ void NetMain::OnFrame(const BattleFrame& fr) {
 void NetMain::HandleTwoScene(const BattleFrame& fr) {
   GameManager* gm = GameManager::instance;
   MetaGameController* meta = game.Get();
-  const ScoreMatch* rules = scoreMatch.Get();
+  ScoreMatch* rules = scoreMatch.Get();
   if (!gm || !gm->matchMode) return;
   if (gm->matchgameOver && !(rules && rules->settling())) return;
   sendDue_ = true;
@@ -642,6 +642,7 @@ void NetMain::HandleTwoScene(const BattleFrame& fr) {
     it->second.OnFrame(item.data);
     meta->stats.AppliedFrom(fr.id, NowMs());
   }
+  if (rules) rules->OnMatchFrame(*gm, fr);
 }
 
 void NetMain::HandleSameScene(const BattleFrame& fr) {

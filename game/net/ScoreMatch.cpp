@@ -38,7 +38,8 @@ const char* ScoreMatch::OutcomeName(Outcome o) {
 
 void ScoreMatch::BeginMatch() {
   CancelInvoke();
-  lossShown_ = settling_ = frozen_ = false;
+  lossShown_ = settling_ = frozen_ = clockStarted_ = false;
+  firstFrameTime_ = 0;
   frozenScore_ = 0;
   result_ = Result{};
 }
@@ -71,15 +72,32 @@ void ScoreMatch::DealMatchWinOrLose(GameManager& gm) {
     if (!gm.matchgameOver) LossPresentation(gm, "你压到了红线内~");
   }
   if (gm.enemylose || gm.lose || gm.matchgameOver) return;
-  gm.currenLeftTime -= time().deltaTime;
-  if (gm.currenLeftTime <= 0.0f) {
-    gm.matchgameOver = true;
-    settling_ = frozen_ = true;
-    frozenScore_ = gm.currentSource;
-    if (NetMain* net = NetMain::instance; net && net->game) net->game->FreezeBoard();
-    Invoke(kJieSuan, kSettleSeconds, [this] { JieSuan(); });
-  }
   MatchUi::SetText(gm.daoJishiText, CountdownText(gm.currenLeftTime));
+}
+
+void ScoreMatch::OnMatchFrame(GameManager& gm, const BattleFrame& frame) {
+  if (!gm.matchMode) return;
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    firstFrameTime_ = frame.time;
+    matchSeconds_ = gm.matchTime;
+  }
+  const double elapsed = static_cast<double>(frame.time - firstFrameTime_) / 1e6;
+  if (settling_) {
+    if (elapsed >= static_cast<double>(matchSeconds_) + static_cast<double>(kSettleSeconds)) JieSuan();
+    return;
+  }
+  if (gm.enemylose || gm.lose || gm.matchgameOver) return;
+  gm.currenLeftTime = static_cast<float>(std::max(static_cast<double>(matchSeconds_) - elapsed, 0.0));
+  if (gm.currenLeftTime <= 0.0f) Freeze(gm);
+}
+
+void ScoreMatch::Freeze(GameManager& gm) {
+  gm.matchgameOver = true;
+  settling_ = frozen_ = true;
+  frozenScore_ = gm.currentSource;
+  if (NetMain* net = NetMain::instance; net && net->game) net->game->FreezeBoard();
+  MatchUi::SetText(gm.daoJishiText, CountdownText(0.0f));
 }
 
 void ScoreMatch::CompareSorce() {

@@ -5,6 +5,14 @@
 // at 0 the match is decided by the scores 0.6 s later (JieSuan). Every applied opponent text updates the
 // lead line (CompareSorce).
 //
+// The match clock is the service's frames, which both players receive alike (the same ids, the same tick
+// times): the countdown has run out at the first frame ticked the match's length after the room's first
+// frame, and the settlement comes at the first frame ticked 0.6 s after that. So both sides freeze at the
+// same frame however late either saw the room full, and each side's frozen score, sent right after its
+// freeze, is carried in a frame before the other's settlement frame. While frames stall (a cut-off
+// network) the clock waits; a burst after a reconnect advances it frame by frame, in order. The countdown
+// text shows the time left at the latest frame.
+//
 // The settlement: once the countdown has run out the own score is frozen, and the frozen score and board
 // keep going out and the opponent's keep being applied until the settlement, so both sides decide on the
 // same two numbers (had both stopped at the end of their countdowns, each could have missed the other's
@@ -15,6 +23,7 @@
 
 #include "engine/runtime/ProcessInstance.h"
 #include "game/core/SessionPart.h"
+#include "game/net/BattleService.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +34,6 @@ class ScoreMatch : public eng::ProcessInstance<ScoreMatch>, public SessionPart {
  public:
   static constexpr float kSettleSeconds = 0.6f;   // from the end of the countdown to the settlement
   static constexpr float kSetOverSeconds = 0.5f;  // from a loss to the end of the texts
-  static constexpr const char* kJieSuan = "JieSuan";
 
   enum class Outcome { kNone, kWin, kLoss, kDraw };
   struct Result {
@@ -38,6 +46,8 @@ class ScoreMatch : public eng::ProcessInstance<ScoreMatch>, public SessionPart {
   // A new match: no result, no settlement under way, the score not frozen.
   void BeginMatch();
   void DealMatchWinOrLose(GameManager& gm);
+  // Advances the match clock to a frame of the running match, after its texts were applied.
+  void OnMatchFrame(GameManager& gm, const BattleFrame& frame);
   void CompareSorce();
   void JieSuan();
 
@@ -60,11 +70,15 @@ class ScoreMatch : public eng::ProcessInstance<ScoreMatch>, public SessionPart {
   void LossPresentation(GameManager& gm, const char* reason);
   void WinPresentation(GameManager& gm);
   static void Leave();
+  void Freeze(GameManager& gm);
 
   bool lossShown_ = false;
   bool settling_ = false;
   bool frozen_ = false;
   std::int32_t frozenScore_ = 0;
+  bool clockStarted_ = false;
+  std::int64_t firstFrameTime_ = 0;  // the service's tick time of the match's first frame, microseconds
+  float matchSeconds_ = 0.0f;
   Result result_;
 };
 

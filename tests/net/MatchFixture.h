@@ -44,6 +44,15 @@ class MatchFixture : public GameFixture {
   void ReachMatch(BattleType type, bool opponentFirst = false);
   // A frame carrying `text` from the opponent (and, when given, the own text), then one game frame.
   void OpponentSends(const std::string& text, const std::string& own = {});
+  // Frames without texts, one a game frame, until `pred` holds (true) or `maxFrames` went out (false).
+  template <class Pred>
+  bool FramesUntil(Pred pred, int maxFrames) {
+    for (int i = 0; i < maxFrames && !pred(); ++i) {
+      script_->Frame(nextFrame++, {});
+      StepFrames(1);
+    }
+    return pred();
+  }
   std::uint64_t nextFrame = 1;
 
  private:

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -59,17 +60,17 @@ TEST(ScoreMatch, EveryAppliedTextUpdatesTheOpponentsScoreAndTheLeadLine) {
 // being applied, until the settlement decides on the two frozen scores.
 TEST(ScoreMatch, TheSettlementIsOnTheScoresFrozenAtTheEndOfTheCountdown) {
   MatchFixture f;
+  f.gm().matchTime = 1.0f;
   f.ReachMatch(BattleType::notsamescene);
   f.gm().currentSource = 50;
   f.OpponentSends(Score(40));
-  f.gm().currenLeftTime = 0.05f;
-  ASSERT_TRUE(f.StepUntil([&] { return f.score().settling(); }, 1.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return f.score().settling(); }, 30));
   EXPECT_TRUE(f.gm().matchgameOver);
   f.gm().currentSource = 500;  // points after the end do not count
   EXPECT_EQ(f.score().MatchScore(f.gm()), 50);
   f.OpponentSends(Score(60));  // the opponent's last points before its own end still arrive
   EXPECT_EQ(f.script().Sent().back().rfind("50,", 0), 0u) << f.script().Sent().back();
-  ASSERT_TRUE(f.StepUntil([&] { return !f.score().settling(); }, 1.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return !f.score().settling(); }, 30));
   const ScoreMatch::Result& r = f.score().result();
   EXPECT_EQ(r.outcome, ScoreMatch::Outcome::kLoss);
   EXPECT_EQ(r.own, 50);
@@ -86,16 +87,57 @@ TEST(ScoreMatch, TheSettlementIsOnTheScoresFrozenAtTheEndOfTheCountdown) {
 
 TEST(ScoreMatch, EqualScoresAtTheEndAreADraw) {
   MatchFixture f;
+  f.gm().matchTime = 1.0f;
   f.ReachMatch(BattleType::notsamescene);
   f.gm().currentSource = 30;
   f.OpponentSends(Score(30));
-  f.gm().currenLeftTime = 0.05f;
-  ASSERT_TRUE(f.StepUntil([&] { return f.score().result().outcome != ScoreMatch::Outcome::kNone; }, 2.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return f.score().result().outcome != ScoreMatch::Outcome::kNone; }, 30));
   EXPECT_EQ(f.score().result().outcome, ScoreMatch::Outcome::kDraw);
   EXPECT_TRUE(Shown(f.gm().pingPanel));
   EXPECT_EQ(TextOf(f.gm().pingTextSource), "30");
   EXPECT_FALSE(Shown(f.gm().winPanel));
   EXPECT_FALSE(Shown(f.gm().losePanel));
+}
+
+// The two sides of one 2 s match, the second seeing the room full 1 s after the first (a lost packet while
+// the room fills): both count the match on the service's frames, so both freeze at the same frame and
+// settle on the same two scores. Each side scores on, frame by frame, until it freezes; the opponent's
+// texts are what the other side sends, its score frozen at that same frame.
+TEST(ScoreMatch, BothSidesSettleOnTheSamePairHoweverLateEachSawTheRoomFull) {
+  struct Side {
+    int start, perFrame;
+    float lateSeconds;  // after the other saw the room full
+  };
+  const Side sides[2] = {{100, 5, 0.0f}, {40, 7, 1.0f}};
+  constexpr float kTick = 1.0f / 15.0f;
+  // The first frame ticked the match's length after the room's first frame.
+  std::uint64_t freeze = 1;
+  while (ScriptedService::Script::TickTime(freeze) - ScriptedService::Script::TickTime(1) < 2000000) ++freeze;
+  auto points = [](const Side& s, std::uint64_t frame) { return s.start + s.perFrame * static_cast<int>(frame); };
+  ScoreMatch::Result results[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "the side that saw the room full first" : "the side that saw it 1 s later");
+    const Side& own = sides[i];
+    const Side& other = sides[1 - i];
+    MatchFixture f;
+    f.gm().matchTime = 2.0f;
+    f.EnterRoom(BattleType::notsamescene);
+    f.SetRoom(true, true);
+    ASSERT_TRUE(f.StepUntil([&] { return f.net().phase() == NetMain::Phase::kMatchFound; }, 5.0f));
+    // The room's frames begin once the first side's match-found presentation is over.
+    f.StepSeconds(NetMain::kMatchOkSeconds - own.lateSeconds);
+    for (std::uint64_t k = 1; k < freeze + 30 && f.score().result().outcome == ScoreMatch::Outcome::kNone; ++k) {
+      if (f.net().phase() == NetMain::Phase::kPlaying && !f.score().settling()) f.gm().currentSource = points(own, k);
+      f.script().Frame(k, {{MatchFixture::kOpponent, Score(points(other, std::min(k, freeze)))}});
+      f.StepSeconds(kTick);
+    }
+    results[i] = f.score().result();
+    EXPECT_EQ(results[i].own, points(own, freeze));
+  }
+  EXPECT_EQ(results[0].own, results[1].enemy);
+  EXPECT_EQ(results[0].enemy, results[1].own);
+  EXPECT_EQ(results[0].outcome, ScoreMatch::Outcome::kLoss);
+  EXPECT_EQ(results[1].outcome, ScoreMatch::Outcome::kWin);
 }
 
 // How the match ends when the opponent loses, flees, or the own side quits or loses first.
@@ -177,7 +219,11 @@ TEST(ScoreMatch, TheMatchStartsClean) {
   EXPECT_FALSE(f.net().myturn);
   EXPECT_EQ(f.score().result().outcome, ScoreMatch::Outcome::kNone);
   EXPECT_FALSE(f.score().settling());
+  // The countdown runs on the service's frames: without them it waits; half a second of them later it shows.
   f.StepSeconds(0.5f);
+  EXPECT_EQ(TextOf(f.gm().daoJishiText), "02:00");
+  ASSERT_TRUE(f.FramesUntil([&] { return f.nextFrame > 9; }, 20));
+  f.StepFrames(1);
   EXPECT_EQ(TextOf(f.gm().daoJishiText), "01:59");
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> ScriptedService::Script::Sent() const {
 }
 
 void ScriptedService::Script::Frame(std::uint64_t id, std::vector<BattleFrameItem> items) {
-  if (frames) frames(BattleFrame{id, 0, std::move(items)});
+  if (frames) frames(BattleFrame{id, TickTime(id), std::move(items)});
 }
 
 }  // namespace game::test

@@ -38,7 +38,10 @@ class ScriptedService final : public BattleService {
     bool Answer(const std::string& op, int code = 0);
     int Count(const std::string& op) const;
     std::vector<std::string> Sent() const;  // the texts of "send" requests
+    // Frame `id` of the room, ticked at TickTime(id).
     void Frame(std::uint64_t id, std::vector<BattleFrameItem> items);
+    // The service's tick time of frame `id` at its default 15 frames a second, microseconds.
+    static std::int64_t TickTime(std::uint64_t id) { return static_cast<std::int64_t>(id) * 1000000 / 15; }
   };
 
   explicit ScriptedService(std::shared_ptr<Script> script) : s_(std::move(script)) {}
