@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Online matches over a bad network: the battle service and two players each in a network namespace of
-# their own, joined by a bridge, with nftables dropping 10 % of the packets every namespace sends once the
-# matches have begun. During the matches player A is cut off for 3 s (every packet dropped) and player B's
+# their own, joined by a bridge, with nftables dropping 10 % of the packets every namespace sends from the
+# start (sign-in, the room filling, the matches). During the matches player A is cut off for 3 s (every packet dropped) and player B's
 # connection is reset with TCP resets for 2 s. Both matches play at once, one bot of each in A's and in B's namespace: the two-scene
 # match with board mirroring and a pile (splits) and the turn match to 64. Their reports are then checked
 # as the loopback runs check theirs (match_check), and each match must show a reconnect.
@@ -57,7 +57,7 @@ for n in s a b; do
     skip "nftables does not work in a namespace here"
   i=$((i + 1))
 done
-# A tenth of what each namespace sends is lost, from the matches' start on.
+# A tenth of what each namespace sends is lost, from the start on.
 lossy() {
   for n in s a b; do
     ip netns exec "${tag}$n" nft -f - <<'EOF'
@@ -68,6 +68,8 @@ EOF
   done
 }
 sysctl -qw net.bridge.bridge-nf-call-iptables=0 2>/dev/null || true
+echo "match-netns: 10 % of the packets lost from the start"
+lossy
 
 service=10.78.0.10:7450
 key=$(head -c 20 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 40)
@@ -97,13 +99,8 @@ bot b turnB same 82 "${turn[@]}"
 bots=("${pids[@]:1}")
 names=(scoreA turnA scoreB turnB)
 
-# The matches start some 6 s in (sign-in, the room, the 2.8 s presentation). Each side's countdown starts
-# when it has seen the room full; the loss comes once both have, so that the two countdowns end within the
-# settlement's 0.6 s of each other.
-sleep 8
-echo "match-netns: 10 % of the packets lost from now on"
-lossy
-sleep 4
+# The matches start some 6 s in (sign-in, the room, the 2.8 s presentation).
+sleep 12
 echo "match-netns: A cut off for 3 s"
 ip netns exec "${tag}a" nft -f - <<'EOF'
 table inet cut {

@@ -9,9 +9,10 @@
 // times): the countdown has run out at the first frame ticked the match's length after the room's first
 // frame, and the settlement comes at the first frame ticked 0.6 s after that. So both sides freeze at the
 // same frame however late either saw the room full, and each side's frozen score, sent right after its
-// freeze, is carried in a frame before the other's settlement frame. While frames stall (a cut-off
-// network) the clock waits; a burst after a reconnect advances it frame by frame, in order. The countdown
-// text shows the time left at the latest frame.
+// freeze, is carried in a frame before the other's settlement frame (unless it is cut off across the end,
+// when it freezes only once its frames come in again). While frames stall (a cut-off network) the clock
+// waits; a burst after a reconnect advances it frame by frame, in order. The countdown text shows the time
+// left at the latest frame.
 //
 // The settlement: once the countdown has run out the own score is frozen, and the frozen score and board
 // keep going out and the opponent's keep being applied until the settlement, so both sides decide on the
