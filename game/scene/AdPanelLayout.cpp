@@ -8,6 +8,7 @@
 #include "game/app/AdVideoPanel.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/UiSprites.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <glm/vec4.hpp>
 
@@ -25,11 +26,7 @@ const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kInk{0.10f, 0.16f, 0.36f, 0.95f};
 const glm::vec4 kSky{0.42f, 0.76f, 1.0f, 1.0f};
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+using namespace anchors;
 
 // A nine-sliced sprite of the generated UI set, drawn at `scale` canvas units per texture pixel.
 ImageStyle Sliced(const char* sprite, glm::vec4 colour = kWhite, float scale = 1.0f) {

@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/props/PropManager.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 namespace game {
 
@@ -17,9 +18,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using S = PanelStyle;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+using namespace anchors;
 constexpr float kW = CardPanelLayout::kWidth;
 constexpr float kActionH = CardPanelLayout::kActionHeight;
 

@@ -15,6 +15,7 @@
 #include "game/app/FPSDisplay.h"
 #include "game/core/FloatValue.h"
 #include "game/core/GameManager.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <glm/vec4.hpp>
 
@@ -40,11 +41,7 @@ TextStyle Lettering(float size, glm::vec4 colour = kWhite) {
   return TextStyle{.fontSize = size, .colour = colour, .outline = kInk, .outlineWidth = 0.06f};
 }
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
+using namespace anchors;
 
 // Score and best score, top centre, with the shot counter under them: three lines, none over another.
 void BuildScore(PanelBuilder& top, GameManager& gm) {

@@ -14,6 +14,7 @@
 #include "game/props/PropManager.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 
@@ -25,9 +26,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+using namespace anchors;
 
 eng::Ref<eng::Text> LabelOf(const eng::Ref<eng::Button>& button) {
   return eng::Ref<eng::Text>(button.Get()->gameObject().GetComponentInChildren<eng::Text>(true));

@@ -14,6 +14,7 @@
 #include "game/level/HighLightTarget.h"
 #include "game/level/TargetCell.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <glm/vec4.hpp>
 
@@ -31,10 +32,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using S = PanelStyle;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 constexpr glm::vec4 kWhite = S::kWhite;
 constexpr glm::vec4 kInk = S::kInk;
 constexpr glm::vec4 kRim{0.24f, 0.16f, 0.50f, 0.9f};  // lettering over the scene

@@ -15,6 +15,7 @@
 #include "game/level/LevelResults.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <glm/vec4.hpp>
 
@@ -32,9 +33,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 constexpr glm::vec4 kGold{1.0f, 0.72f, 0.12f, 1.0f};
 
 // The way back to the menu from a result panel.

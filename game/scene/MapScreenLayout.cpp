@@ -14,6 +14,7 @@
 #include "game/meta/MapManager.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>
@@ -28,11 +29,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kLeft{0.0f, 0.5f};
-constexpr glm::vec2 kRight{1.0f, 0.5f};
+using namespace anchors;
 const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 const glm::vec4 kMarkerOn = PanelStyle::Hex(0xFFC21A);
 const glm::vec4 kMarkerOff{1.0f, 1.0f, 1.0f, 0.8f};

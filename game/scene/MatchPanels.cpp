@@ -15,6 +15,7 @@
 #include "game/net/TurnMatch.h"
 #include "game/scene/HudLayout.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 
@@ -27,12 +28,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+using namespace anchors;
 constexpr float kBannerAway = 1600.0f;
 
 const glm::vec4 kOwnBlue = PanelStyle::Hex(0x2F9BFF);

@@ -9,6 +9,7 @@
 #include "game/app/ModeManager.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>
@@ -22,8 +23,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 // The animator that opens a dialog: its backdrop's, the first child of its root (or of its one layer).
 eng::Ref<eng::UiAnimator> OpenerOf(const eng::ObjectRef& panel) {

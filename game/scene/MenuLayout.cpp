@@ -20,6 +20,7 @@
 #include "game/meta/Prefs.h"
 #include "game/meta/ShopManager.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>
@@ -33,10 +34,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 constexpr glm::vec2 kButton{760.0f, 150.0f};
 constexpr glm::vec2 kBackButton{460.0f, 120.0f};
 const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);

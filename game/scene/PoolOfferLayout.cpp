@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/props/PropManager.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <array>
 #include <string>
@@ -19,8 +20,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using S = PanelStyle;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 // The values a pool gives, smallest first, as faces in a row on a soft strip.
 void FaceRow(PanelBuilder& parent, const std::string& name, const std::array<int, 5>& values, float y,

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/props/PropManager.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 
@@ -22,9 +23,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using S = PanelStyle;
 
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottomLeft{0.0f, 0.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+using namespace anchors;
 
 struct Tile {
   eng::ObjectRef button;

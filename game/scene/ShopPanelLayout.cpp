@@ -12,6 +12,7 @@
 #include "game/meta/ShopManager.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +27,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+using namespace anchors;
 const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 constexpr int kColumns = 3;
 constexpr float kSlot = 270.0f, kGap = 28.0f;

@@ -9,6 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/GameManager.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <string>
 
@@ -20,8 +21,7 @@ using eng::ui::PanelBuilder;
 using eng::ui::Place;
 using S = PanelStyle;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using namespace anchors;
 
 struct Skill {
   const char* picture;

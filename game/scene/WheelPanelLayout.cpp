@@ -10,6 +10,7 @@
 #include "game/meta/LuckyRoll.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
+#include "game/scene/LayoutAnchors.h"
 
 #include <cmath>
 #include <functional>
@@ -26,9 +27,7 @@ using eng::ui::Place;
 using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+using namespace anchors;
 const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 
 // Prize k's icon at k - 1.
