@@ -52,7 +52,9 @@ void CellBoxSame::SetEnemyControl(bool on) {
 void CellBoxSame::OnTriggerStay(eng::Collider& other) {
   if (enemyControl || !canCheck || locked) return;
   GameManager* gm = GameManager::instance;
-  if (!gm || gm->iscold) return;
+  // Merges are made by the side that holds the turn: once it has passed, the board is the other side's to
+  // run, and a merge made here too would be made twice (both sides would win on it).
+  if (!gm || gm->iscold || !gm->myturn) return;
   eng::GameObject& o = other.gameObject();
   if (o.destroyed() || !TagIsValue(o.tag(), id)) return;
   locked = true;

@@ -164,8 +164,8 @@ void MatchBot::AimSameScene(GameManager& gm) {
     if (!c || &o == waiting || o.destroyed() || o.tag() == "Die" || c->id != now->id) continue;
     candidates.push_back(&o);
   }
-  // A merge past the target (possible when it is no more than the launcher's largest value) would never win:
-  // only a merge that makes the target does.
+  // A merge past the target (possible when it is no more than the launcher's largest value) wins nothing:
+  // only a merge that makes the target does, so such a cube is aimed away from its equals.
   if (2 * now->id > static_cast<int>(gm.levelAimBox)) candidates.clear();
   float yaw = 0.0f;
   if (candidates.empty()) {

@@ -318,7 +318,11 @@ void TurnMatch::DealTurnTimeAndControl(GameManager& gm) {
   const bool limitReached = shotTime_ >= 0.0 && world().clock().time - shotTime_ >= turnEndSeconds;
   if (gm.shootOver && (CheckAllStop() || limitReached)) {
     gm.shootOver = false;
-    Invoke(kOverTrun, kPassSeconds, [this] { OverTrun(); });
+    Invoke(kOverTrun, kPassSeconds, [this] {
+      // A win in the half second before the hand-over keeps the turn: the match is decided.
+      const GameManager* g = GameManager::instance;
+      if (outcome_ == Outcome::kNone && g && !g->oneWin) OverTrun();
+    });
   }
 }
 
@@ -377,10 +381,10 @@ void TurnMatch::ReleaseToShootSame() {
 void TurnMatch::CreatNewCubeSame(int size, eng::Transform& pos) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
-  if (gm->currentMaxSame < size) {
-    gm->currentMaxSame = size;
-    if (static_cast<int>(gm->levelAimBox) == size) gm->oneWin = true;
-  }
+  if (gm->currentMaxSame < size) gm->currentMaxSame = size;
+  // Making the target wins, even after a merge past it (two cubes of the launcher's largest value can
+  // make one): a side that had once made more would otherwise never win, and the match might not end.
+  if (static_cast<int>(gm->levelAimBox) == size) gm->oneWin = true;
   if (ModeManager::instance) ModeManager::instance->HapTic(1);
   if (AudioManager::instance) AudioManager::instance->OnMIX();
   CellBoxSame* c = MakeSameCube(size, pos.position(), true);

@@ -201,12 +201,9 @@ TEST(MatchRun, TwoSceneMatchWithMirroringOverLoopback) {
 }
 
 TEST(MatchRun, TurnMatchOverLoopback) {
-  const std::vector<std::string> match{"--scene-set", "session.levelAimBox=32", "--scene-set", "session.aIAimTime=0.4",
+  const std::vector<std::string> match{"--scene-set", "session.levelAimBox=64", "--scene-set", "session.aIAimTime=0.4",
                                        "--scene-set", "session.turnTime=8"};
   nlohmann::json ra, rb;
-  // To 32: a match to 64 between these bots passed 85 turns (ten minutes) without an end in some runs
-  // (the bots' games are paced by the wall clock, so no seed pins one); what this run checks, the boards
-  // at every hand-over and one win against one loss, needs no more than a few turns.
   ASSERT_NO_FATAL_FAILURE(PlayMatch("same", 31, match, 280, ra, rb));
   const std::vector<std::string> faults = CheckTurnMatch(ra, rb);
   EXPECT_TRUE(faults.empty()) << Joined(faults);

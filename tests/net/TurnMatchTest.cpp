@@ -187,6 +187,51 @@ TEST(TurnMatch, ATurnEndsAtTheLatestTenSecondsAfterItsShot) {
   EXPECT_EQ(sent.back().rfind("0,0,0,", 0), 0u) << sent.back();
 }
 
+// Two cubes of half the target, touching on the board the own physics runs: while the own turn lasts they
+// merge and win; once the turn has passed (in the half second before the board follows the other side)
+// they are the other side's to merge, and merging here too would let both sides win on one merge.
+TEST(TurnMatch, OnlyTheSideHoldingTheTurnMergesAndWins) {
+  for (bool passed : {false, true}) {
+    SCOPED_TRACE(passed ? "the turn has just passed" : "own turn");
+    MatchFixture f;
+    Open(f, true);
+    ASSERT_TRUE(f.gm().myturn);
+    const int half = static_cast<int>(f.gm().levelAimBox) / 2;
+    CellBoxSame* a = f.turn().CreateBoxAsyncSame({half, "hh1", {-0.6f, 1.5f, -20.0f}, {1, 0, 0, 0}});
+    CellBoxSame* b = f.turn().CreateBoxAsyncSame({half, "hh2", {0.6f, 1.5f, -21.0f}, {1, 0, 0, 0}});
+    ASSERT_TRUE(a && b);
+    a->SetEnemyControl(false);
+    b->SetEnemyControl(false);
+    if (passed) f.turn().OverTrun();
+    f.StepSeconds(TurnMatch::kPassSeconds - 0.1f);
+    int halves = 0, targets = 0;
+    for (eng::Transform* child : f.gm().netCellTransform.Get()->transform().children()) {
+      const CellBoxSame* c = child->gameObject().GetComponent<CellBoxSame>();
+      if (!c || child->gameObject().destroyed()) continue;
+      halves += c->id == half;
+      targets += c->id == 2 * half;
+    }
+    EXPECT_EQ(halves, passed ? 2 : 0);
+    EXPECT_EQ(targets, passed ? 0 : 1);
+    EXPECT_EQ(f.gm().oneWin, !passed);
+  }
+}
+
+// Making the target wins even after a merge past it: a side whose largest merge was once more than the
+// target would otherwise never win.
+TEST(TurnMatch, MakingTheTargetWinsAfterAMergePastIt) {
+  MatchFixture f;
+  Open(f, true);
+  const int target = static_cast<int>(f.gm().levelAimBox);
+  f.gm().currentMaxSame = 2 * target;
+  eng::Transform& at = Board(f).begin()->second->transform();
+  f.turn().CreatNewCubeSame(target, at);
+  EXPECT_TRUE(f.gm().oneWin);
+  f.StepFrames(2);
+  EXPECT_EQ(f.turn().outcome(), TurnMatch::Outcome::kWin);
+  EXPECT_EQ(f.gm().currentMaxSame, 2 * target);
+}
+
 // Without the opening layout the other side never starts its turns: a layout the service refused goes out
 // again with the next frame.
 TEST(TurnMatch, ARefusedLayoutIsSentAgain) {
