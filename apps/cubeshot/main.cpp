@@ -20,6 +20,7 @@
 #include "game/app/AnalyticsForwarder.h"
 #include "game/app/AudioManager.h"
 #include "game/app/ModeManager.h"
+#include "game/app/UIManager.h"
 #include "game/core/AutoAimPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/SessionCommands.h"
@@ -520,6 +521,7 @@ int main(int argc, char** argv) {
     gm.StartAIPlay();
   } else if (o.autoplay) {
     gm.autoShoot = true;
+    if (game::UIManager* ui = gm.uIManager.Get()) ui->ShowAi(true);
     gm.AutoShootPrepare();
   }
   if (!o.headless) return RunWindow(std::move(s));

@@ -72,6 +72,8 @@ class UIManager : public eng::Component, public SessionPart {
   void OnGameOver();
   void OutCloseAI();
   void OutClosePanel();
+  // The two AI labels and icons as the switch stands: a run started with the auto player shows it on.
+  void ShowAi(bool on);
 
   bool pauseOpen() const;
   bool gameOverOpen() const;
@@ -88,7 +90,6 @@ class UIManager : public eng::Component, public SessionPart {
   // An endless or projectile game that goes on with no card offer open: where the admin's offers and end act.
   static bool EndlessPlayGoesOn(const GameManager& gm);
   void AiOff();
-  void ShowAi(bool on);
   void HidePause();
   // Shooting comes back 0.1 s after a panel closes, if play still goes on then.
   void GiveBackShootingSoon();
