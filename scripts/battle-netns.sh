@@ -5,6 +5,7 @@
 # Needs root (ip netns). Usage: scripts/battle-netns.sh [BUILD_DIR] [ROOMS] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/netns.sh
 BUILD_DIR=${1:-build}
 ROOMS=${2:-600}
 SECONDS_RUN=${3:-10}
@@ -32,13 +33,7 @@ trap cleanup EXIT
 ip link add "$bridge" type bridge
 ip link set "$bridge" up
 for i in 0 1 2 3 4; do
-  ns="${tag}h$i"
-  ip netns add "$ns"
-  ip link add "${tag}v$i" type veth peer name eth0 netns "$ns"
-  ip link set "${tag}v$i" master "$bridge" up
-  ip -n "$ns" addr add "10.77.0.$((10 + i))/24" dev eth0
-  ip -n "$ns" link set eth0 up
-  ip -n "$ns" link set lo up
+  netns_host "$bridge" "${tag}h$i" "${tag}v$i" "10.77.0.$((10 + i))"
 done
 # The bridge forwards between the namespaces without the host's firewall in the way.
 sysctl -qw net.bridge.bridge-nf-call-iptables=0 2>/dev/null || true

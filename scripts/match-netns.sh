@@ -15,6 +15,7 @@
 # network namespaces or no nftables: scripts/setup.sh installs nftables), 2 for a missing build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/netns.sh
 BUILD_DIR=${1:-build}
 GAME="$BUILD_DIR/apps/cubeshot/cubeshot"
 SERVER="$BUILD_DIR/apps/cubeshot-battle/cubeshot-battle"
@@ -47,12 +48,7 @@ ip link set "$bridge" up
 i=0
 for n in s a b; do
   ns="${tag}$n"
-  ip netns add "$ns" || skip "cannot make network namespaces here"
-  ip link add "${tag}v$n" type veth peer name eth0 netns "$ns"
-  ip link set "${tag}v$n" master "$bridge" up
-  ip -n "$ns" addr add "10.78.0.$((10 + i))/24" dev eth0
-  ip -n "$ns" link set eth0 up
-  ip -n "$ns" link set lo up
+  netns_host "$bridge" "$ns" "${tag}v$n" "10.78.0.$((10 + i))" || skip "cannot make network namespaces here"
   ip netns exec "$ns" nft add table inet probe 2>/dev/null && ip netns exec "$ns" nft delete table inet probe ||
     skip "nftables does not work in a namespace here"
   i=$((i + 1))
