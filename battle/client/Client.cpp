@@ -3,6 +3,7 @@
 #include "battle/client/FrameOrderer.h"
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonField.h"
 #include "battle/protocol/JsonText.h"
 #include "battle/protocol/PlainMessages.h"
 #include "battle/protocol/Messages.h"
@@ -274,9 +275,9 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
   // from that node's login reply. The request keeps its time-out.
   void FollowRedirect(std::map<uint64_t, Pending>::iterator it, const json& j) {
     ServiceAddress node;
-    std::string ticket = j.value("ticket", "");
+    std::string ticket = StringField(j, "ticket");
     std::string prefix = address_.tls ? "wss://" : "ws://";
-    if (ticket.empty() || !ServiceAddress::Parse(prefix + j.value("node", ""), node)) {
+    if (ticket.empty() || !ServiceAddress::Parse(prefix + StringField(j, "node"), node)) {
       Done done = std::move(it->second.done);
       pending_.erase(it);
       if (done) done(kTicketInvalid, j);
@@ -348,7 +349,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       return;
     }
     if (auto r = j.find("reply"); r != j.end() && r->is_number_unsigned()) {
-      int code = j.value("code", static_cast<int>(kBadMessage));
+      int code = IntField(j, "code", kBadMessage);
       return OnReply(r->get<uint64_t>(), code, j);
     }
     if (auto e = j.find("event"); e != j.end() && e->is_string()) {
@@ -368,7 +369,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
 
   void OnReply(uint64_t id, int code, const json& j) {
     if (id == 0) {
-      spdlog::warn("battle client: the service refused a message: {} {}", ResultName(code), j.value("error", ""));
+      spdlog::warn("battle client: the service refused a message: {} {}", ResultName(code), StringField(j, "error"));
       return;
     }
     if (id == loginId_) return OnLoginReply(code, j);
@@ -409,10 +410,10 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
     }
     state_ = State::kReady;
     attempts_ = 0;
-    resumeToken_ = j.value("resume", "");
+    resumeToken_ = StringField(j, "resume");
     // A node of a cluster names itself: reconnects go straight to the node that holds the seat, not to a
     // shared address that could lead to another node.
-    if (auto node = j.value("node", ""); !node.empty()) {
+    if (auto node = StringField(j, "node"); !node.empty()) {
       ServiceAddress direct;
       if (ServiceAddress::Parse((address_.tls ? "wss://" : "ws://") + node, direct)) {
         direct.path = address_.path;
@@ -421,7 +422,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
         addressText_ = address_.host + ":" + address_.port;
       }
     }
-    ownId_ = j.value("playerId", "");
+    ownId_ = StringField(j, "playerId");
     {
       std::lock_guard lock(mutex_);
       playerId_ = ownId_;
@@ -441,7 +442,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
       // The redirected request ends here, with the room this node seated us in (or why it could not).
       ticket_.clear();
       auto redirected = std::exchange(redirected_, std::nullopt);
-      int seated = j.value("ticketCode", static_cast<int>(kTicketInvalid));
+      int seated = IntField(j, "ticketCode", kTicketInvalid);
       if (redirected && redirected->done) redirected->done(seated, j);
     }
     for (auto& [id, p] : pending_) {
@@ -501,7 +502,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
         std::lock_guard lock(mutex_);
         handler = onPlayerLeft_;
       }
-      if (handler) handler(PlayerLeftInfo{j.value("playerId", ""), room});
+      if (handler) handler(PlayerLeftInfo{StringField(j, "playerId"), room});
     }
   }
 
@@ -565,7 +566,7 @@ class Client::Impl : public std::enable_shared_from_this<Impl> {
                     self->orderer_.SawServerFrame(id->get<uint64_t>());
                   self->RequestGap();
                 } else if (code == kFramesUnavailable) {
-                  uint64_t first = reply.value("firstAvailable", uint64_t{0});
+                  uint64_t first = UnsignedField(reply, "firstAvailable", 0);
                   spdlog::warn("battle client: frames before {} are no longer kept by the service", first);
                   self->Deliver(self->orderer_.SkipTo(first));
                   self->RequestGap();

@@ -2,6 +2,7 @@
 
 #include "battle/cluster/Cluster.h"
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonField.h"
 #include "battle/protocol/JsonText.h"
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/ResultCode.h"
@@ -515,17 +516,17 @@ int Service::RedeemTicketLocked(const std::string& ticket, const std::shared_ptr
   auto value = cluster_->Redeem(ticket);
   if (!value) return cluster_->Up() ? kTicketInvalid : kClusterUnavailable;
   json v = json::parse(*value, nullptr, false);
-  if (!v.is_object() || v.value("node", "") != cluster_->NodeId() || v.value("game", "") != seat->gameId ||
-      v.value("openId", "") != seat->openId)
+  if (!v.is_object() || StringField(v, "node") != cluster_->NodeId() || StringField(v, "game") != seat->gameId ||
+      StringField(v, "openId") != seat->openId)
     return kTicketInvalid;
-  auto it = rooms_.find(v.value("room", ""));
+  auto it = rooms_.find(StringField(v, "room"));
   if (it == rooms_.end()) return kRoomFull;
   auto room = it->second;
   {
     std::lock_guard roomLock(room->mutex);
     if (room->Closed() || room->Full() || room->Syncing() || HoldsOpenIdLocked(*room, seat->openId)) return kRoomFull;
   }
-  Profile profile{v.value("name", ""), v.value("status", uint64_t{0}), v.value("profile", "")};
+  Profile profile{StringField(v, "name"), UnsignedField(v, "status", 0), StringField(v, "profile")};
   Result joined = SeatLocked(room, seat, profile);
   fields["room"] = joined.fields["room"];
   return kOk;

@@ -4,6 +4,7 @@
 #include "battle/client/WebSocketLink.h"
 #include "battle/protocol/Frame.h"
 #include "battle/protocol/Identity.h"
+#include "battle/protocol/JsonField.h"
 #include "battle/protocol/JsonText.h"
 #include "battle/protocol/Messages.h"
 #include "battle/protocol/NonceCache.h"
@@ -106,6 +107,34 @@ TEST(BattleRequest, FieldReaderKeepsTheFirstProblem) {
   EXPECT_EQ(f.Int("neg", 0, 9), 0);
   EXPECT_FALSE(f.Ok());
   EXPECT_NE(f.Error().find("name"), std::string::npos);
+}
+
+// What the client reads from a reply or event: a field of another type than it should be gives the
+// fallback, never an exception (a reply whose "code" was an object ended the game).
+TEST(BattleJsonField, AFieldOfTheWrongTypeGivesTheFallback) {
+  struct Case {
+    const char* message;
+    std::string text;
+    int code;
+    uint64_t first;
+  };
+  const Case cases[] = {
+      {R"({"text":"ok","code":13,"first":9})", "ok", 13, 9},
+      {R"({"text":17,"code":{"a":1},"first":"9"})", "-", -7, 5},
+      {R"({"text":["x"],"code":"13","first":-1})", "-", -7, 5},
+      {R"({"text":null,"code":4294967296,"first":1.5})", "-", -7, 5},
+      {R"({"code":-2147483648,"first":18446744073709551615})", "-", -2147483648, 18446744073709551615ull},
+      {R"({"code":-2147483649})", "-", -7, 5},
+      {R"([1,2,3])", "-", -7, 5},
+      {R"("code")", "-", -7, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto j = nlohmann::json::parse(c.message);
+    EXPECT_EQ(StringField(j, "text", "-"), c.text);
+    EXPECT_EQ(IntField(j, "code", -7), c.code);
+    EXPECT_EQ(UnsignedField(j, "first", 5), c.first);
+  }
 }
 
 TEST(BattleWire, RoomAndFrameSurviveTheirJsonForm) {
