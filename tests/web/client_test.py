@@ -21,8 +21,6 @@ Checks, each printed as it is decided:
 Exit status 0 only when every check holds.
 """
 import argparse
-import functools
-import http.server
 import json
 import os
 import select
@@ -38,6 +36,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import harness  # noqa: E402
 
 GAME_ID = "web-0c1e4t5x"
 SECRET_KEY = "5d41402abc4b2a76b9719d911017c592a1b2c3d4"
@@ -47,19 +46,6 @@ CONFIG = {"gameId": GAME_ID, "secretKey": SECRET_KEY, "reconnectMaxTimes": 10, "
           "resendIntervalMs": 500, "resendTimeoutMs": 3000}
 # ResultCode values (battle/protocol/ResultCode.h)
 OK, BAD_SIGNATURE, SEAT_EXPIRED, TIMEOUT, NOT_CONNECTED = 0, 4, 21, 100, 101
-
-
-class Checks:
-    def __init__(self):
-        self.failed = []
-        self.count = 0
-
-    def check(self, name, ok, detail):
-        self.count += 1
-        print("%-11s %s  %s" % (name, "ok  " if ok else "FAIL", detail), flush=True)
-        if not ok:
-            self.failed.append(name)
-        return ok
 
 
 def free_port():
@@ -218,13 +204,6 @@ class Relay:
 
 
 # ---- the page
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
 class Page:
     """The client page in chromium and the clients made in it."""
 
@@ -466,11 +445,9 @@ def main():
     if not os.path.isfile(os.path.join(args.page, "client-page.html")):
         print("no client page in %s: run scripts/test-web.sh" % args.page)
         return 2
-    checks = Checks()
+    checks = harness.Checks()
     folder = tempfile.mkdtemp(prefix="cubeshot-client-test-")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=args.page))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/client-page.html" % server.server_address[1]
+    server, url = harness.serve(args.page, "client-page.html")
     service = Service(args.battle, folder, "service")
     relay = Relay(service.port)
     problems = []
@@ -491,10 +468,7 @@ def main():
         service.kill()
         server.shutdown()
         shutil.rmtree(folder, ignore_errors=True)
-    checks.check("console", not problems, "; ".join("%s: %s" % p for p in problems)[:2000] or "no errors")
-    print("web client: %s" % ("failed: " + ", ".join(checks.failed) if checks.failed else "all checks hold"))
-    print("%d passed, %d failed" % (checks.count - len(checks.failed), len(checks.failed)))
-    return 1 if checks.failed else 0
+    return checks.finish("web client", problems)
 
 
 if __name__ == "__main__":

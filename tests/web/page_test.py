@@ -17,61 +17,23 @@ Checks, each printed as it is decided:
 Exit status 0 only when every check holds. Pictures land in --out.
 """
 import argparse
-import functools
-import http.server
 import json
 import os
 import struct
 import subprocess
 import sys
-import threading
 import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import harness  # noqa: E402
 
 WIDTH, HEIGHT = 390, 844
 SHOOT_SECONDS = 20.0
 SAME_GAME_SECONDS = 30  # long enough for merged cubes to spin and meet others (see docs/web.md)
 SAME_GAME_SEED = 7
 SAMPLE_SCRIPT = "data/scripts/sample-shots.json"
-
-
-class Checks:
-    def __init__(self):
-        self.failed = []
-        self.count = 0
-
-    def check(self, name, ok, detail):
-        self.count += 1
-        print("%-11s %s  %s" % (name, "ok  " if ok else "FAIL", detail), flush=True)
-        if not ok:
-            self.failed.append(name)
-        return ok
-
-
-# ---- serving the page
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".data": "application/octet-stream"}
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        # Browsers ask every page for an icon; the game's page has its own, the folder's listing none.
-        if self.path == "/favicon.ico":
-            self.send_response(204)
-            self.end_headers()
-            return
-        super().do_GET()
-
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/cubeshot.html" % server.server_address[1]
 
 
 # ---- pictures
@@ -389,18 +351,15 @@ def main():
         print("no page in %s: run scripts/build-web.sh" % args.page)
         return 2
     os.makedirs(args.out, exist_ok=True)
-    checks = Checks()
-    server, url = serve(args.page)
+    checks = harness.Checks()
+    server, url = harness.serve(args.page, "cubeshot.html")
     try:
         problems = run_play(url, args.out, checks, args.scale)
         if args.desktop:
             problems += run_same_game(url, args.desktop, checks)
     finally:
         server.shutdown()
-    checks.check("console", not problems, "; ".join("%s: %s" % p for p in problems)[:2000] or "no errors")
-    print("web: %s" % ("failed: " + ", ".join(checks.failed) if checks.failed else "all checks hold"))
-    print("%d passed, %d failed" % (checks.count - len(checks.failed), len(checks.failed)))
-    return 1 if checks.failed else 0
+    return checks.finish("web", problems)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import harness  # noqa: E402
 import page_test  # noqa: E402
 
 
@@ -19,7 +20,7 @@ def main():
     parser.add_argument("--out", default="docs")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    server, url = page_test.serve(args.page)
+    server, url = harness.serve(args.page, "cubeshot.html")
     w, h, scale = page_test.WIDTH, page_test.HEIGHT, 2.0
     try:
         with cdp.Browser(w, h, scale) as browser:
