@@ -30,7 +30,6 @@ using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
 using namespace anchors;
-const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 const glm::vec4 kMarkerOn = PanelStyle::Hex(0xFFC21A);
 const glm::vec4 kMarkerOff{1.0f, 1.0f, 1.0f, 0.8f};
 
@@ -96,7 +95,7 @@ void BuildCircle(PanelBuilder& card, MapManager& map) {
   map.fillBuildAmount = circle.AddFill("fillBuildAmount", Place::Fill(), {.colour = PanelStyle::Hex(0xFFD84A), .sprite = "Meta/Ring"},
                                        eng::FillMethod::Radial360, 0.0f, 2);
   map.fillBuildAmount.Get()->fillClockwise = true;
-  TextStyle info = PanelStyle::Rimmed(44.0f, kRim, 0.06f);
+  TextStyle info = PanelStyle::Rimmed(44.0f, PanelStyle::kRim, 0.06f);
   info.wrap = true;
   map.map_infoText = circle.AddText("map_infoText", "", {kCentre, {0.0f, 0.0f}, {240.0f, 240.0f}}, info);
 }
@@ -108,7 +107,7 @@ eng::ObjectRef Bar(PanelBuilder& card, const char* name, const char* fill, eng::
   PanelBuilder frame = bar.AddPanel(std::string(name) + "Frame", {kBottom, {0.0f, 30.0f}, {560.0f, 86.0f}},
                                     PanelStyle::Sliced("UI/ProgressFrame", 40.0f));
   fillField = frame.AddFill(fill, Place::Fill(6.0f), {.colour = colour, .sprite = "UI/ProgressFill"}, eng::FillMethod::Horizontal, 0.0f);
-  numbersField = frame.AddText(numbers, "", {kCentre, {0.0f, 2.0f}, {520.0f, 70.0f}}, PanelStyle::Rimmed(42.0f, kRim, 0.08f));
+  numbersField = frame.AddText(numbers, "", {kCentre, {0.0f, 2.0f}, {520.0f, 70.0f}}, PanelStyle::Rimmed(42.0f, PanelStyle::kRim, 0.08f));
   if (out) *out = bar;
   return bar.root().ref();
 }

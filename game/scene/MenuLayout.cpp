@@ -37,7 +37,6 @@ using Colour = PanelStyle::Button;
 using namespace anchors;
 constexpr glm::vec2 kButton{760.0f, 150.0f};
 constexpr glm::vec2 kBackButton{460.0f, 120.0f};
-const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 
 void Click() {
   if (AudioManager::instance) AudioManager::instance->OnClickBtn();
@@ -69,7 +68,7 @@ void BuildTop(PanelBuilder& ui, GameManager& gm, AudioManager* audio) {
       ui.AddPanel("goldCounter", {kTopLeft, {70.0f, -56.0f}, {320.0f, 96.0f}}, PanelStyle::Sliced("UI/ProgressFrame", 46.0f));
   gold.AddImage("goldIcon", {{0.0f, 0.5f}, {-40.0f, 2.0f}, {124.0f, 124.0f}}, {.sprite = "UI/Coin"});
   gm.goldText = gold.AddText("goldText", std::to_string(Prefs::GetInt(keys::gold)), {{0.5f, 0.5f}, {36.0f, 2.0f}, {230.0f, 80.0f}},
-                             PanelStyle::Rimmed(52.0f, kRim));
+                             PanelStyle::Rimmed(52.0f, PanelStyle::kRim));
 
   const eng::Ref<AudioManager> sound(audio);
   struct Switch {
@@ -105,7 +104,7 @@ GameObject& Entry(PanelBuilder& ui, const char* name, const char* button, const 
                   glm::vec2 anchor, glm::vec2 offset, std::function<void()> press, eng::ObjectRef* dot) {
   PanelBuilder entry = ui.AddGroup(name, {anchor, offset, {180.0f, 226.0f}});
   PanelStyle::Round(entry, button, sprite, {kTop, {0.0f, 0.0f}, {170.0f, 170.0f}}, std::move(press));
-  entry.AddText(std::string(name) + "Text", caption, {kBottom, {0.0f, 0.0f}, {180.0f, 60.0f}}, PanelStyle::Rimmed(42.0f, kRim));
+  entry.AddText(std::string(name) + "Text", caption, {kBottom, {0.0f, 0.0f}, {180.0f, 60.0f}}, PanelStyle::Rimmed(42.0f, PanelStyle::kRim));
   if (dot) {
     eng::Ref<eng::UiImage> d = entry.AddImage(std::string(name) + "Dot", {kTopRight, {-6.0f, -4.0f}, {52.0f, 52.0f}},
                                               {.sprite = "Menu/Dot"});
@@ -178,7 +177,7 @@ void BuildButtons(PanelBuilder& ui, ModeManager& mode, MenuManager& menu) {
                    On(g, &MenuManager::OnBackBase), "BackBaseText", "Menu/Back", "BackBaseIcon");
 
   PanelBuilder levels = Group(box, "chooseLevelBtn");
-  menu.levelText = levels.AddText("levelText", "", {kTop, {0.0f, -16.0f}, {700.0f, 96.0f}}, PanelStyle::Rimmed(70.0f, kRim));
+  menu.levelText = levels.AddText("levelText", "", {kTop, {0.0f, -16.0f}, {700.0f, 96.0f}}, PanelStyle::Rimmed(70.0f, PanelStyle::kRim));
   PanelStyle::Pill(levels, "StartLevelBtn", "开始闯关", {kTop, {0.0f, -130.0f}, kButton}, Colour::Orange,
                    On(m, &ModeManager::OnClickLevelMode, true), "StartLevelText", "Menu/Level", "StartLevelIcon");
   PanelStyle::Pill(levels, "BackLevelBtn", "返回", {kTop, {0.0f, -330.0f}, kBackButton}, Colour::Grey,

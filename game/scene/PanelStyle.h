@@ -34,6 +34,8 @@ class PanelStyle {
   static constexpr glm::vec4 kSoftInk{0.48f, 0.44f, 0.63f, 1.0f};   // captions
   static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr glm::vec4 kDim{0.05f, 0.04f, 0.16f, 0.6f};
+  // #3A2A78, the rim of white lettering on the menu and the screens it opens (gold, captions, the map)
+  static constexpr glm::vec4 kRim{58.0f / 255.0f, 42.0f / 255.0f, 120.0f / 255.0f, 1.0f};
 
   // A full-screen dim layer under `parent` that catches every press, so nothing under a panel is pressed.
   static eng::ui::PanelBuilder Backdrop(eng::ui::PanelBuilder& parent, std::string name);

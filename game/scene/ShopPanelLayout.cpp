@@ -28,7 +28,6 @@ using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
 using namespace anchors;
-const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 constexpr int kColumns = 3;
 constexpr float kSlot = 270.0f, kGap = 28.0f;
 
@@ -37,7 +36,7 @@ void BuildTop(PanelBuilder& card, ShopManager& shop) {
   PanelBuilder gold = card.AddPanel("shopGold", {{0.0f, 1.0f}, {60.0f, -130.0f}, {330.0f, 96.0f}},
                                     PanelStyle::Sliced("UI/ProgressFrame", 46.0f));
   shop.golfTarget = gold.AddImage("golfTarget", {{0.0f, 0.5f}, {-40.0f, 2.0f}, {124.0f, 124.0f}}, {.sprite = "UI/Coin"}).Object();
-  shop.shopGoldText = gold.AddText("shopGoldText", "", {kCentre, {36.0f, 2.0f}, {230.0f, 80.0f}}, PanelStyle::Rimmed(52.0f, kRim));
+  shop.shopGoldText = gold.AddText("shopGoldText", "", {kCentre, {36.0f, 2.0f}, {230.0f, 80.0f}}, PanelStyle::Rimmed(52.0f, PanelStyle::kRim));
   PanelStyle::Round(card, "OnBack", "UI/Close", {{1.0f, 1.0f}, {34.0f, 34.0f}, {120.0f, 120.0f}}, LiveCall(shop, &ShopManager::OnBack));
 }
 

@@ -28,7 +28,6 @@ using eng::ui::TextStyle;
 using Colour = PanelStyle::Button;
 
 using namespace anchors;
-const glm::vec4 kRim = PanelStyle::Hex(0x3A2A78);
 
 // Prize k's icon at k - 1.
 constexpr const char* kIcons[8] = {"Meta/Ticket",      "UI/Coin",          "UI/Coin",           "SkillPrefab/Bomb",
@@ -48,7 +47,7 @@ void BuildSegment(PanelBuilder& wheel, int k) {
   segment.root().transform().SetLocalEulerAngles({0.0f, 0.0f, at - 90.0f});
   segment.AddImage("segmentIcon", {kCentre, {0.0f, WheelPanelLayout::kIconRadius}, {120.0f, 120.0f}},
                    {.sprite = kIcons[k - 1]});
-  TextStyle name = PanelStyle::Rimmed(34.0f, kRim, 0.1f);
+  TextStyle name = PanelStyle::Rimmed(34.0f, PanelStyle::kRim, 0.1f);
   segment.AddText("segmentText", SegmentName(k), {kCentre, {0.0f, WheelPanelLayout::kTextRadius}, {230.0f, 56.0f}}, name);
 }
 
