@@ -33,6 +33,29 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 
 constexpr float k26_6 = 64.0f;
 
+// Sets `face` to `size` pixels and `stroker` to the style's outline, then calls fn(glyph, slot, pen, stroked)
+// for each outline glyph of `utf8`, emboldened as the style says, its pen position `pen` from `start` on in
+// pixels; `stroked` when the style has an outline. fn owns the glyph.
+template <class Fn>
+void EachGlyph(FT_Face face, FT_Stroker stroker, std::string_view utf8, float size, const TextRenderer::Style& style,
+               float start, Fn&& fn) {
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * k26_6), 72, 72);
+  const FT_Pos bold = static_cast<FT_Pos>(style.bold * size * k26_6);
+  const FT_Fixed radius = static_cast<FT_Fixed>(style.outline * size * k26_6);
+  FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+  float pen = start;
+  for (char32_t cp : DecodeUtf8(utf8)) {
+    if (FT_Load_Char(face, cp, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+    FT_Outline_EmboldenXY(&slot->outline, bold, bold);
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(slot, &glyph) != 0) continue;
+    fn(glyph, slot, pen, radius > 0);
+    pen += (slot->advance.x + bold) / k26_6 + style.tracking * size;
+  }
+}
+
 }  // namespace
 
 TextRenderer::TextRenderer(const std::filesystem::path& fontPath) {
@@ -53,20 +76,9 @@ TextRenderer::~TextRenderer() {
 }
 
 TextRenderer::Box TextRenderer::Measure(std::string_view utf8, float size, const Style& style) const {
-  FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(size * k26_6), 72, 72);
-  const FT_Pos bold = static_cast<FT_Pos>(style.bold * size * k26_6);
-  const FT_Fixed radius = static_cast<FT_Fixed>(style.outline * size * k26_6);
-  FT_Stroker_Set(stroker_, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
   Box box{1e9f, 1e9f, -1e9f, -1e9f, true};
-  float pen = 0.0f;
-  for (char32_t cp : DecodeUtf8(utf8)) {
-    if (FT_Load_Char(face_, cp, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
-    FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-    FT_Outline_EmboldenXY(&slot->outline, bold, bold);
-    FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(slot, &glyph) != 0) continue;
-    if (radius > 0) FT_Glyph_StrokeBorder(&glyph, stroker_, 0, 1);
+  EachGlyph(face_, stroker_, utf8, size, style, 0.0f, [&](FT_Glyph glyph, FT_GlyphSlot slot, float pen, bool stroked) {
+    if (stroked) FT_Glyph_StrokeBorder(&glyph, stroker_, 0, 1);
     FT_BBox cb;
     FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_SUBPIXELS, &cb);
     FT_Done_Glyph(glyph);
@@ -77,18 +89,12 @@ TextRenderer::Box TextRenderer::Measure(std::string_view utf8, float size, const
       box.y1 = std::max(box.y1, cb.yMax / k26_6);
       box.empty = false;
     }
-    pen += (slot->advance.x + bold) / k26_6 + style.tracking * size;
-  }
+  });
   return box;
 }
 
 void TextRenderer::Draw(std::string_view utf8, float size, const Style& style, float penX, float baseline,
                         Mask& fill, Mask* outline) const {
-  FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(size * k26_6), 72, 72);
-  const FT_Pos bold = static_cast<FT_Pos>(style.bold * size * k26_6);
-  const FT_Fixed radius = static_cast<FT_Fixed>(style.outline * size * k26_6);
-  FT_Stroker_Set(stroker_, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-
   // Blits a rendered glyph whose pen sits at (pen, baseline) in canvas pixels, keeping the maximum.
   auto blit = [](FT_Glyph glyph, float pen, float base, Mask& into) {
     const float ix = std::floor(pen), iy = std::floor(base);
@@ -115,15 +121,8 @@ void TextRenderer::Draw(std::string_view utf8, float size, const Style& style, f
     FT_Done_Glyph(glyph);
   };
 
-  float pen = penX;
-  for (char32_t cp : DecodeUtf8(utf8)) {
-    if (FT_Load_Char(face_, cp, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
-    FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-    FT_Outline_EmboldenXY(&slot->outline, bold, bold);
-    FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(slot, &glyph) != 0) continue;
-    if (outline != nullptr && radius > 0) {
+  EachGlyph(face_, stroker_, utf8, size, style, penX, [&](FT_Glyph glyph, FT_GlyphSlot, float pen, bool stroked) {
+    if (outline != nullptr && stroked) {
       FT_Glyph ring = nullptr;
       if (FT_Glyph_Copy(glyph, &ring) == 0) {
         if (FT_Glyph_StrokeBorder(&ring, stroker_, 0, 1) == 0) {
@@ -134,8 +133,7 @@ void TextRenderer::Draw(std::string_view utf8, float size, const Style& style, f
       }
     }
     blit(glyph, pen, baseline, fill);
-    pen += (slot->advance.x + bold) / k26_6 + style.tracking * size;
-  }
+  });
   if (outline != nullptr) {
     // The border ring starts at the glyph edge; together with the glyph it is the outlined shape.
     for (int y = 0; y < fill.height; ++y)
