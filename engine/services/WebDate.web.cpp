@@ -18,7 +18,7 @@ namespace {
 // clang-format off
 EM_JS(char*, ReadPageDate, (int* status, double* ageMs), {
   const d = Module['networkDate'];
-  let text = '';
+  let text = "";
   let code = 0;
   if (!d) {
     text = 'the page did not ask for the date';

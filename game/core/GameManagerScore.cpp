@@ -25,7 +25,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kJumpTextt = "JumpTextt";
 
 eng::Routine JumpTexttRoutine(eng::ObjectRef target) {
   if (eng::GameObject* o = target.Get()) eng::tween::Scale(o->transform(), 1.18f, 0.15f);

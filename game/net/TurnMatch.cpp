@@ -28,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTakeBoard = "TakeBoard";
 constexpr const char* kFollow = "Follow";
 constexpr const char* kHideTurnTip = "HideTurnTip";
 constexpr const char* kShootOver = "ShootOver";
@@ -158,7 +157,7 @@ void TurnMatch::CreatBoxInSceneOne(const OpeningLayout& layout) {
     tip->SetActive(true);
     eng::tween::LocalMoveX(tip->transform(), 0.0f, 0.4f);
   }
-  Invoke(kHie, kBannerSeconds, [this] {
+  Invoke(kHie, kBannerSeconds, [] {
     GameManager* g = GameManager::instance;
     if (!g) return;
     if (eng::GameObject* tip = g->levelAimTip.Get()) eng::tween::LocalMoveX(tip->transform(), -kBannerAway, 0.3f);
