@@ -1,6 +1,8 @@
 // The desktop's links: Boost.Beast WebSocket over TCP, or over TLS (OpenSSL) for wss addresses.
 #include "battle/client/WebSocketLink.h"
 
+#include "battle/client/LinkState.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
@@ -11,7 +13,6 @@
 #include <boost/asio/ssl/host_name_verification.hpp>
 #include <openssl/ssl.h>
 
-#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -25,7 +26,7 @@ using tcp = asio::ip::tcp;
 namespace {
 
 template <class Next>
-class Link final : public WebSocketLink, public std::enable_shared_from_this<Link<Next>> {
+class Link final : public WebSocketLink, private LinkState, public std::enable_shared_from_this<Link<Next>> {
  public:
   template <class... Args>
   explicit Link(const asio::any_io_executor& strand, Args&&... args)
@@ -60,12 +61,7 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
   }
 
   void Close() override {
-    if (closed_) return;
-    closed_ = true;
-    queue_.clear();
-    onMessage_ = nullptr;
-    onClosed_ = nullptr;
-    done_ = nullptr;
+    if (!MarkClosed()) return;
     if (open_) {
       ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](beast::error_code) {});
     } else {
@@ -144,15 +140,10 @@ class Link final : public WebSocketLink, public std::enable_shared_from_this<Lin
   tcp::resolver resolver_;
   websocket::stream<Next> ws_;
   ServiceAddress address_;
-  ConnectHandler done_;
-  MessageHandler onMessage_;
-  CloseHandler onClosed_;
   beast::flat_buffer buffer_;
-  std::deque<std::shared_ptr<const std::string>> queue_;
   std::shared_ptr<const std::string> inFlight_;
   bool writing_ = false;
   bool open_ = false;
-  bool closed_ = false;
 };
 
 class BeastLinks final : public LinkFactory {

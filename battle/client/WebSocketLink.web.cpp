@@ -5,13 +5,14 @@
 // and refuses messages over kMaxIncoming.
 #include "battle/client/WebSocketLink.h"
 
+#include "battle/client/LinkState.h"
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <emscripten.h>
 #include <emscripten/websocket.h>
 #include <spdlog/spdlog.h>
 
-#include <deque>
 #include <string_view>
 
 namespace battle {
@@ -46,7 +47,7 @@ std::string UrlOf(const ServiceAddress& a) {
 
 boost::system::error_code Error(boost::system::errc::errc_t e) { return boost::system::errc::make_error_code(e); }
 
-class BrowserLink final : public WebSocketLink, public std::enable_shared_from_this<BrowserLink> {
+class BrowserLink final : public WebSocketLink, private LinkState, public std::enable_shared_from_this<BrowserLink> {
  public:
   explicit BrowserLink(const asio::any_io_executor& strand) : strand_(strand), timer_(strand) {}
   ~BrowserLink() override { Drop(); }
@@ -92,12 +93,7 @@ class BrowserLink final : public WebSocketLink, public std::enable_shared_from_t
   }
 
   void Close() override {
-    if (closed_) return;
-    closed_ = true;
-    queue_.clear();
-    onMessage_ = nullptr;
-    onClosed_ = nullptr;
-    done_ = nullptr;
+    if (!MarkClosed()) return;
     timer_.cancel();
     Drop();
   }
@@ -217,13 +213,8 @@ class BrowserLink final : public WebSocketLink, public std::enable_shared_from_t
   asio::any_io_executor strand_;
   asio::steady_timer timer_;  // the connect time-out, then the idle watch
   EMSCRIPTEN_WEBSOCKET_T socket_ = 0;
-  ConnectHandler done_;
-  MessageHandler onMessage_;
-  CloseHandler onClosed_;
-  std::deque<std::shared_ptr<const std::string>> queue_;  // written before the socket opened
   Clock::time_point lastHeard_ = Clock::now();
   bool open_ = false;
-  bool closed_ = false;
 };
 
 class BrowserLinks final : public LinkFactory {
