@@ -170,9 +170,12 @@ class GameEnded {
   explicit GameEnded(const Session& s) : s_(s) {}
   bool operator()() {
     const game::GameManager& gm = *s_.gm;
-    // A match has ended once the bot has seen its result through.
+    // A match has ended once the bot has seen its result through, or, played by hand, once its result
+    // has been on screen a while.
     if (s_.bot) return s_.bot->done();
-    if (!gm.overrrr || gm.lockToSuccess) {
+    const bool match = MatchMode(s_.options);
+    const bool over = match ? game::MatchBot::ResultShown(gm, s_.options.mode == "same") : gm.overrrr && !gm.lockToSuccess;
+    if (!over) {
       seenAt_ = -1.0;
       return false;
     }
@@ -306,11 +309,12 @@ void RunMatchHeadless(Session& s) {
   const auto frame = std::chrono::duration<double>(o.frameTime);
   double resumeAt = -1.0;
   bool paused = false;
+  GameEnded ended(s);
   for (std::int64_t k = 1;; ++k) {
     world.Step(static_cast<float>(o.frameTime));
     PlacePileInMatch(s);
     const double t = world.clock().unscaledTime;
-    if (t >= o.seconds || (s.bot && s.bot->done())) break;
+    if (t >= o.seconds || (s.bot && s.bot->done()) || (o.untilOver && ended()) || QuitAsked()) break;
     if (s.bot && o.botPauseAt >= 0.0 && !paused && s.bot->SecondsInMatch() >= o.botPauseAt) {
       input.PushApplicationPause(true);
       paused = true;

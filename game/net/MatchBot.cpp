@@ -50,8 +50,8 @@ void MatchBot::Ask() {
   nextAsk_ = world().clock().unscaledTime + kRetrySeconds;
 }
 
-bool MatchBot::ResultShown(const GameManager& gm) const {
-  if (options.sameScene) {
+bool MatchBot::ResultShown(const GameManager& gm, bool sameScene) {
+  if (sameScene) {
     const TurnMatch* t = TurnMatch::instance;
     return t && t->outcome() != TurnMatch::Outcome::kNone;
   }
@@ -84,7 +84,7 @@ void MatchBot::Update() {
     startTime_ = now;
   }
   const double sinceStart = now - startTime_;
-  if (resultTime_ < 0.0 && ResultShown(*gm)) {
+  if (resultTime_ < 0.0 && ResultShown(*gm, options.sameScene)) {
     resultTime_ = now;
     gm->autoShoot = false;
   }

@@ -49,13 +49,15 @@ class MatchBot : public eng::Component, public SessionPart {
   const char* ReportSection() const override { return "bot"; }
   void Report(const GameManager& gm, nlohmann::json& out) const override;
 
+  // The match's result stands on screen: the turn match decided, or the score match settled.
+  static bool ResultShown(const GameManager& gm, bool sameScene);
+
  private:
   void Ask();
   void PlayTwoScene(GameManager& gm, double sinceStart);
   void AimSameScene(GameManager& gm);
   void AimRandom(GameManager& gm, bool sameScene);
   void Leave(GameManager& gm);
-  bool ResultShown(const GameManager& gm) const;
   bool Idle() const;
 
   bool asked_ = false;

@@ -232,6 +232,25 @@ TEST(MatchRun, TwoGamesStartedTogetherShareOneEmbeddedServer) {
       << oa << " / " << ob;
 }
 
+// A match played by hand (no bot) with --until-over ends its run once the result has been on screen, as an
+// endless game's does, well before --seconds.
+TEST(MatchRun, AHandPlayedMatchEndsItsRunAtTheResult) {
+  Folder dir;
+  const std::string address = "127.0.0.1:" + std::to_string(FreePort());
+  const std::vector<std::string> quick{"--scene-set", "session.matchTime=3"};
+  Child bot(Bot("match", address, 71, dir / "a.json", quick), dir / "a.log");
+  std::vector<std::string> hand = Bot("match", address, 72, dir / "b.json", quick);
+  hand.erase(std::find(hand.begin(), hand.end(), "--bot"));
+  *(std::find(hand.begin(), hand.end(), "--seconds") + 1) = "300";
+  hand.push_back("--until-over");
+  Child player(hand, dir / "b.log");
+  EXPECT_EQ(player.Wait(60), 0) << "the run went on past its result\n" << Tail(dir / "b.log");
+  EXPECT_EQ(bot.Wait(30), 0) << Tail(dir / "a.log");
+  const nlohmann::json r = Load(dir / "b.json");
+  ASSERT_FALSE(r.is_null());
+  EXPECT_NE(r["match"]["result"]["outcome"], "none");
+}
+
 TEST(MatchRun, WithTheEmbeddedServerOffNothingAnsweringIsAFailureText) {
   Folder dir;
   const std::string address = "127.0.0.1:" + std::to_string(FreePort());
