@@ -1,8 +1,8 @@
 #include "game/scene/InGamePanels.h"
 
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/World.h"
 #include "engine/runtime/Transform.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimations.h"
@@ -12,9 +12,9 @@
 #include "game/app/UIManager.h"
 #include "game/core/GameManager.h"
 #include "game/props/PropManager.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 

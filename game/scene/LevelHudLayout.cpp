@@ -13,8 +13,8 @@
 #include "game/core/GameManager.h"
 #include "game/level/HighLightTarget.h"
 #include "game/level/TargetCell.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <glm/vec4.hpp>
 

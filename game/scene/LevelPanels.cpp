@@ -13,9 +13,9 @@
 #include "game/app/RotateSelectGet.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelResults.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <glm/vec4.hpp>
 

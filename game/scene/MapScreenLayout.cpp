@@ -12,9 +12,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/meta/MapManager.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>

@@ -14,8 +14,8 @@
 #include "game/net/NetMain.h"
 #include "game/net/TurnMatch.h"
 #include "game/scene/HudLayout.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <functional>
 

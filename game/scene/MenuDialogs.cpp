@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimator.h"
 #include "game/app/ModeManager.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>

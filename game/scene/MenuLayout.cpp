@@ -19,8 +19,8 @@
 #include "game/meta/MapManager.h"
 #include "game/meta/Prefs.h"
 #include "game/meta/ShopManager.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <functional>
 #include <string>

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/props/PropManager.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <array>
 #include <string>

@@ -10,8 +10,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/GameManager.h"
 #include "game/props/PropManager.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <functional>
 

@@ -10,9 +10,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/app/RotateModel.h"
 #include "game/meta/ShopManager.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <functional>
 #include <string>

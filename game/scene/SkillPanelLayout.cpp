@@ -8,8 +8,8 @@
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/GameManager.h"
-#include "game/scene/PanelStyle.h"
 #include "game/scene/LayoutAnchors.h"
+#include "game/scene/PanelStyle.h"
 
 #include <string>
 

@@ -8,9 +8,9 @@
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
 #include "game/meta/LuckyRoll.h"
+#include "game/scene/LayoutAnchors.h"
 #include "game/scene/LiveCall.h"
 #include "game/scene/PanelStyle.h"
-#include "game/scene/LayoutAnchors.h"
 
 #include <cmath>
 #include <functional>
